@@ -31,7 +31,7 @@ bool AnswerInformation(const CommandLine& cl, const char* program) {
 }
 
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
-    QString archived;
+    Filed filed;
     bool usageError = false;
     const int status =
         Main(DecodeArgumentText(cl.request), [&](int& mode, QString& path, QString& name) {
@@ -43,7 +43,7 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
                 usageError = true;
                 return;
             }
-            archived = file(cl, mode, path, name);
+            filed = file(cl, mode, path, name);
         });
     if (usageError) {
         return 2;
@@ -51,11 +51,11 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     if (!cl.batch || status != 0) {
         return status;
     }
-    if (archived.isEmpty()) {
+    if (filed.archived.isEmpty()) {
         return 1;
     }
-    Print(stdout, archived + QStringLiteral("\n"));
-    return 0;
+    Print(stdout, filed.archived + QStringLiteral("\n"));
+    return filed.remindersSaved ? 0 : 3;
 }
 
 }  // namespace zv

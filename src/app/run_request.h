@@ -4,14 +4,14 @@
 #include <QString>
 #include <cstdio>
 
+#include "filing/filing_request.h"
 #include "startup/command_line.h"
 
 namespace zv {
 
-// Files the request once Main has passed it; returns the archived path, empty when nothing
-// was filed.
-using FilingHandler = QString (*)(const CommandLine& cl, int mode, const QString& path,
-                                  const QString& name);
+// Files the request once Main has passed it.
+using FilingHandler = Filed (*)(const CommandLine& cl, int mode, const QString& path,
+                                const QString& name);
 
 // The program's arguments after its name.
 QList<QByteArray> ProgramArguments(int argc, char** argv);
@@ -22,7 +22,8 @@ void Print(std::FILE* stream, const QString& text);
 bool AnswerInformation(const CommandLine& cl, const char* program);
 
 // Runs the request through Main and returns the exit status: 0 done (with --batch the
-// archived path is printed), 1 refused or not filed, 2 a usage error.
+// archived path is printed), 1 refused or not filed, 2 a usage error, 3 (with --batch) filed
+// and recorded but without the reminders it asked for.
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file);
 
 }  // namespace zv

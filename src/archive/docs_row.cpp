@@ -1,8 +1,6 @@
 #include "archive/docs_row.h"
 
 #include <QFileInfo>
-#include <QRandomGenerator>
-#include <QThread>
 #include <QTime>
 #include <functional>
 
@@ -22,16 +20,6 @@
 
 namespace zv {
 namespace {
-
-// Tries at saving a row whose new identifier another filer took first (file databases).
-// Every failed try means that another writer saved a row with that identifier meanwhile,
-// so a filing fails at most once per other filing saved at the same moment; twenty covers
-// far more people filing into one office's archive at once than there are, while the
-// bound still ends the loop if the duplicates come from elsewhere, and keeps the longest
-// wait under two seconds. The random pause keeps the losers from colliding again.
-constexpr int kIdTries = 20;
-constexpr int kMinPauseMs = 10;
-constexpr int kMaxPauseMs = 100;
 
 // A duplicate outside the save ends the recording at once.
 struct Abandon {};
@@ -58,17 +46,24 @@ class DocRowWriter {
     explicit DocRowWriter(const QString& fullPath) : fullPath_(fullPath) {}
     ~DocRowWriter() {
         GClose(rs_);
+        if (db_) {
+            db_->Rollback();
+        }
         GClose(db_);
     }
     DocRowWriter(const DocRowWriter&) = delete;
     DocRowWriter& operator=(const DocRowWriter&) = delete;
 
-    bool Run(const DocDetails* details) {
+    DocRecord Run(const DocDetails* details) {
         try {
-            return Record(details);
+            record_.saved = Record(details);
         } catch (const Abandon&) {
-            return false;
+            record_.saved = false;
         }
+        if (record_.saved) {
+            record_.reminders = CheckMemo(QStringLiteral("DOCS"), rs_.get());
+        }
+        return record_;
     }
 
   private:
@@ -80,12 +75,24 @@ class DocRowWriter {
         rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
         const bool server = IsDocs();
 
-        Do([&] { db_ = Database::Open(QStringLiteral("MDOCS"), server); });
-        if (db_) {
+        // The path compares without case on every back-end, as on the file databases and
+        // a usual SQL Server; PostgreSQL compares text with case.
+        bool opened = false;
+        Do([&] {
+            db_ = Database::Open(QStringLiteral("MDOCS"), server);
+            db_->BeginTrans();
+            db_->LockName(QStringLiteral("DOCS ") + rel.toCaseFolded());
+            opened = true;
+        });
+        if (opened) {
+            const QString quoted = QLatin1Char('\'') + FixQuote(rel) + QLatin1Char('\'');
             Do([&] {
-                rs_ = db_->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE [FullName]='") +
-                                             FixQuote(rel) + QStringLiteral("'"),
-                                         dbOpenDynaset);
+                rs_ = db_->OpenRecordset(
+                    db_->IsPostgres()
+                        ? QStringLiteral("SELECT * FROM DOCS WHERE lower([FullName])=lower(") +
+                              quoted + QLatin1Char(')')
+                        : QStringLiteral("SELECT * FROM DOCS WHERE [FullName]=") + quoted,
+                    dbOpenDynaset);
             });
         }
         if (!rs_) {
@@ -138,11 +145,21 @@ class DocRowWriter {
             SetText(QStringLiteral("NUM"), details->caseCode);
         }
 
-        if (Save() != 0) {
+        QString why;
+        const long failure = GUpdate(0, rs_.get(), &why);
+        if (failure != 0) {
+            // GUpdate keeps a duplicate to itself; the user must still learn why.
+            if (failure == err::JetDuplicate || failure == err::ServerIntegrity) {
+                record_.unreported = why;
+            }
             return false;
         }
-        CheckMemo(QStringLiteral("DOCS"), rs_.get());
-        return true;
+        bool committed = false;
+        Do([&] {
+            db_->CommitTrans();
+            committed = true;
+        });
+        return committed;
     }
 
     void SetFromDialog(const DocDetails& d) {
@@ -171,30 +188,7 @@ class DocRowWriter {
         Set(QStringLiteral("Status"), d.status.value_or(0));
     }
 
-    void AssignId() {
-        id_ = GetNextIdDOCS();
-        idAssigned_ = true;
-        rs_->SetValue(QStringLiteral("ID"), id_);
-    }
-
-    // Saves the row. On the file database an identifier that another writer took first is
-    // replaced by a fresh one and the row saved again; any other duplicate ends the
-    // recording as before. Returns 0 when saved.
-    long Save() {
-        long result = GUpdate(0, rs_.get());
-        for (int tries = 1; result == err::JetDuplicate && idAssigned_ && tries < kIdTries;
-             ++tries) {
-            QThread::msleep(QRandomGenerator::global()->bounded(kMinPauseMs, kMaxPauseMs));
-            const int32_t fresh = GetNextIdDOCS();
-            if (fresh <= id_) {
-                break;  // nobody holds our identifier: the duplicate is in another index
-            }
-            id_ = fresh;
-            Set(QStringLiteral("ID"), id_);
-            result = GUpdate(0, rs_.get());
-        }
-        return result;
-    }
+    void AssignId() { rs_->SetValue(QStringLiteral("ID"), GetNextIdDOCS()); }
 
     void Set(const QString& field, const QVariant& value) {
         Do([&] { rs_->SetValue(field, value); });
@@ -213,6 +207,7 @@ class DocRowWriter {
         } catch (const std::exception& e) {
             const VbError error = AsVbError(e);
             if (error.Number() == err::JetDuplicate) {
+                record_.unreported = FormatWithLine(QStringLiteral("AddDocToListByAddIn"), error);
                 throw Abandon{};
             }
             MsgBox(FormatWithLine(QStringLiteral("AddDocToListByAddIn"), error) +
@@ -224,13 +219,12 @@ class DocRowWriter {
     const QString fullPath_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;
-    int32_t id_ = 0;
-    bool idAssigned_ = false;
+    DocRecord record_;
 };
 
 }  // namespace
 
-bool AddDocToListByAddIn(const QString& fullPath, const DocDetails* details) {
+DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details) {
     return DocRowWriter(fullPath).Run(details);
 }
 

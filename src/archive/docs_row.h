@@ -4,13 +4,27 @@
 #include <QString>
 
 #include "archive/doc_details.h"
+#include "archive/memo.h"
 
 namespace zv {
 
+// What became of a document's row and reminders.
+struct DocRecord {
+    bool saved = false;  // the row is committed
+    // Why the row was not saved, when no message said so (a duplicate key ends the
+    // recording silently).
+    QString unreported;
+    MemoOutcome reminders;  // of a saved row
+
+    explicit operator bool() const { return saved; }
+};
+
 // Writes (or updates, for a path that already has one) the DOCS row of the archived file
 // fullPath, from the file and from the confirmed dialog (nullptr: no dialog was loaded), then
-// rewrites the document's reminders. Returns whether the row was saved; when it was not, the
-// caller keeps the source file.
-bool AddDocToListByAddIn(const QString& fullPath, const DocDetails* details);
+// rewrites the document's reminders. The look-up of the path and the write are one
+// transaction, under a lock on the path, so one file has one row however many filers record
+// it at once; the row counts as saved only once its commit succeeded. When it was not saved
+// the caller keeps the source file.
+DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details);
 
 }  // namespace zv

@@ -10,7 +10,6 @@
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -24,27 +23,49 @@ bool IsFalseVal(const QVariant& v) {
     return !v.isNull() && !v.toBool();
 }
 
+// Ends the writing at the first failure: the transaction is undone in any case.
+struct Failed {};
+
 class MemoWriter {
   public:
     MemoWriter(const QString& tableName, Recordset& doc) : tableName_(tableName), doc_(doc) {}
+    ~MemoWriter() {
+        GClose(rs_);
+        if (db_) {
+            db_->Rollback();
+        }
+        GClose(db_);
+    }
+    MemoWriter(const MemoWriter&) = delete;
+    MemoWriter& operator=(const MemoWriter&) = delete;
 
-    void Run() {
+    MemoOutcome Run() {
+        try {
+            Write();
+        } catch (const Failed&) {
+            outcome_.saved = false;
+        }
+        return outcome_;
+    }
+
+  private:
+    void Write() {
         int32_t id = 0;
         Do([&] { id = GetLngFromStr(doc_.Value(QStringLiteral("ID"))); });
         if (id == 0) {
-            MsgBox(QStringLiteral("בעיה בקוד זיהוי בטבלה : ") + tableName_,
-                   vbExclamation | vbOKOnly);
-            return;
+            outcome_.failures << QStringLiteral("בעיה בקוד זיהוי בטבלה : ") + tableName_;
+            throw Failed{};
         }
         if (tableName_.toUpper() != QStringLiteral("DOCS")) {
             return;
         }
         const QString idText = QString::number(id);
         const bool server = IsBM();
-        Do([&] { db_ = Database::Open(QStringLiteral("BM"), server); });
-        if (!db_) {
-            return;
-        }
+        Do([&] {
+            db_ = Database::Open(QStringLiteral("BM"), server);
+            db_->BeginTrans();
+            db_->LockName(QStringLiteral("UMEMO ") + idText);
+        });
         Do([&] {
             db_->Execute((server ? QStringLiteral("DELETE FROM UMEMO WHERE ([MTYPE]=")
                                  : QStringLiteral("DELETE * FROM UMEMO WHERE ([MTYPE]=")) +
@@ -75,53 +96,56 @@ class MemoWriter {
             WriteRows(handlers, RegularMemo, 3, id, moment);
         }
         GClose(rs_);
+        Do([&] { db_->CommitTrans(); });
         GClose(db_);
     }
 
-  private:
-    // One row per handler, empty names included; a duplicate row is skipped and the
-    // remaining handlers are still written.
+    // One row per handler, empty names included. A handler named twice gets one row: the
+    // second would only be refused as a duplicate.
     void WriteRows(const QVariant& handlers, int16_t type, int16_t rtype, int32_t id,
                    const QDateTime& moment) {
-        if (!rs_) {
-            return;
-        }
         const QString text = handlers.isNull() ? QString() : handlers.toString();
         if (text.isEmpty()) {
             return;
         }
+        QStringList written;
         for (const QString& handler : text.split(QLatin1Char(';'))) {
+            if (written.contains(handler, Qt::CaseInsensitive)) {
+                continue;
+            }
+            written << handler;
             Do([&] {
-                if (rs_->EditMode() != dbEditNone) {
-                    rs_->CancelUpdate();
-                }
                 rs_->AddNew();
+                rs_->SetValue(QStringLiteral("USER97"), MyUser());
+                rs_->SetValue(QStringLiteral("METAPEL"), handler);
+                rs_->SetValue(QStringLiteral("MTYPE"), int(type));
+                rs_->SetValue(QStringLiteral("RTYPE"), int(rtype));
+                rs_->SetValue(QStringLiteral("ID"), id);
+                rs_->SetValue(QStringLiteral("MEMOTIME"), moment);
+                rs_->SetValue(QStringLiteral("DateUpdated"), Now());
+                rs_->Update();
             });
-            Do([&] { rs_->SetValue(QStringLiteral("USER97"), MyUser()); });
-            Do([&] { rs_->SetValue(QStringLiteral("METAPEL"), handler); });
-            Do([&] { rs_->SetValue(QStringLiteral("MTYPE"), int(type)); });
-            Do([&] { rs_->SetValue(QStringLiteral("RTYPE"), int(rtype)); });
-            Do([&] { rs_->SetValue(QStringLiteral("ID"), id); });
-            Do([&] { rs_->SetValue(QStringLiteral("MEMOTIME"), moment); });
-            Do([&] { rs_->SetValue(QStringLiteral("DateUpdated"), Now()); });
-            Do([&] { rs_->Update(); });
         }
     }
 
-    // One statement: a duplicate (of either back-end) is skipped silently, any other
-    // failure is reported and the next statement runs.
+    // One statement. A duplicate row is skipped, as it adds nothing; any other failure is
+    // noted in the procedure's report format and ends the writing.
     void Do(const std::function<void()>& statement) {
         try {
             statement();
         } catch (const std::exception& e) {
             const VbError error = AsVbError(e);
-            if (error.Number() == err::JetDuplicate || error.Number() == err::ServerIntegrity) {
+            if (error.Number() == err::JetDuplicate) {
+                if (rs_ && rs_->EditMode() != dbEditNone) {
+                    rs_->CancelUpdate();
+                }
                 return;
             }
-            MsgBox(QLatin1Char(' ') + QString::number(error.Number()) +
-                       QStringLiteral("-CheckMemo-\r\n") + tableName_ + QLatin1Char('-') +
-                       DocumentId() + QStringLiteral("\r\n") + error.Description(),
-                   vbOKOnly);
+            outcome_.failures << QLatin1Char(' ') + QString::number(error.Number()) +
+                                     QStringLiteral("-CheckMemo-\r\n") + tableName_ +
+                                     QLatin1Char('-') + DocumentId() + QStringLiteral("\r\n") +
+                                     error.Description();
+            throw Failed{};
         }
     }
 
@@ -137,19 +161,20 @@ class MemoWriter {
     Recordset& doc_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;
+    MemoOutcome outcome_;
 };
 
 }  // namespace
 
-void CheckMemo(const QString& tableName, Recordset* rs) {
+MemoOutcome CheckMemo(const QString& tableName, Recordset* rs) {
     try {
         if (!rs || rs->RecordCount() == 0 || rs->BOF() || rs->EOF()) {
-            return;
+            return {};
         }
     } catch (const std::exception&) {
-        return;
+        return {};
     }
-    MemoWriter(tableName, *rs).Run();
+    return MemoWriter(tableName, *rs).Run();
 }
 
 }  // namespace zv

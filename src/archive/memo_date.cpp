@@ -17,13 +17,21 @@ std::optional<int> TimePiece(const QString& piece) {
 }
 
 // Calendar arithmetic, as the suite's date values count: a day is always 24 hours, whatever
-// the clock change of the time zone.
+// the clock change of the time zone. A moment the clock skips (the hour lost in spring) is
+// moved to the first one after it, as calendars do.
 QDateTime AddClockTime(const QDateTime& start, int hours, int minutes) {
     const qint64 seconds =
         QTime(0, 0).secsTo(start.time()) + qint64(hours) * 3600 + qint64(minutes) * 60;
     const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
-    return QDateTime(start.date().addDays(days),
-                     QTime(0, 0).addSecs(static_cast<int>(seconds - days * 86400)));
+    const QDate day = start.date().addDays(days);
+    QTime time = QTime(0, 0).addSecs(static_cast<int>(seconds - days * 86400));
+    QDateTime moment(day, time);
+    for (int minute = 0; !moment.isValid() && minute < 24 * 60 && time.addSecs(60) > time;
+         ++minute) {
+        time = time.addSecs(60);
+        moment = QDateTime(day, time);
+    }
+    return moment;
 }
 
 }  // namespace

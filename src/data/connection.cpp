@@ -45,6 +45,10 @@ QString Connection::EngineSql(const QString& sql) const {
 }
 
 QSqlQuery Connection::Run(const QString& engineSql, const QVariantList& values) const {
+    if (transaction_ == Transaction::Failed) {
+        throw VbError(err::ServerGeneric,
+                      QStringLiteral("The transaction was ended by an earlier failure."));
+    }
     QSqlQuery q(Db());
     q.setForwardOnly(true);
     bool ok = false;
@@ -60,9 +64,63 @@ QSqlQuery Connection::Run(const QString& engineSql, const QVariantList& values) 
         }
     }
     if (!ok) {
-        throw EngineError(engine_, q.lastError());
+        const VbError error = EngineError(engine_, q.lastError());
+        if (engine_ == Engine::Postgres && transaction_ == Transaction::Open) {
+            Db().rollback();
+            transaction_ = Transaction::Failed;
+        }
+        throw error;
     }
     return q;
+}
+
+void Connection::Begin() {
+    if (engine_ == Engine::Sqlite) {
+        Run(QStringLiteral("BEGIN IMMEDIATE"));
+    } else if (QSqlDatabase db = Db(); !db.transaction()) {
+        throw EngineError(engine_, db.lastError());
+    }
+    transaction_ = Transaction::Open;
+}
+
+void Connection::Commit() {
+    if (transaction_ != Transaction::Open) {
+        transaction_ = Transaction::None;
+        throw VbError(err::ServerGeneric,
+                      QStringLiteral("The transaction was ended by an earlier failure."));
+    }
+    if (engine_ == Engine::Sqlite) {
+        try {
+            Run(QStringLiteral("COMMIT"));
+        } catch (const VbError&) {
+            // A refused commit leaves the transaction open: end it, then tell.
+            Rollback();
+            throw;
+        }
+    } else if (QSqlDatabase db = Db(); !db.commit()) {
+        const QSqlError error = db.lastError();
+        // PostgreSQL ends a transaction whose commit it refused; SQL Server may keep it.
+        if (engine_ == Engine::Postgres) {
+            transaction_ = Transaction::None;
+        } else {
+            Rollback();
+        }
+        throw EngineError(engine_, error);
+    }
+    transaction_ = Transaction::None;
+}
+
+void Connection::Rollback() {
+    const Transaction was = transaction_;
+    transaction_ = Transaction::None;
+    if (was != Transaction::Open) {
+        return;
+    }
+    if (engine_ == Engine::Sqlite) {
+        QSqlQuery(Db()).exec(QStringLiteral("ROLLBACK"));
+    } else {
+        Db().rollback();
+    }
 }
 
 QStringList Connection::DeclaredTypes(const QString& engineSql) const {

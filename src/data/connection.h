@@ -27,6 +27,13 @@ class Connection {
     QString EngineSql(const QString& sql) const;
     // Runs a statement (already in the engine's text) with bound values. Throws VbError.
     QSqlQuery Run(const QString& engineSql, const QVariantList& values = {}) const;
+    // A transaction on this connection; see Database. A statement that fails inside one on
+    // PostgreSQL ends it at once (the server would refuse every later statement anyway),
+    // and every later statement up to Rollback fails without reaching the server.
+    void Begin();
+    void Commit();
+    void Rollback();
+
     // SQLite: the declared column types of a query's result, upper case ("DATETIME").
     QStringList DeclaredTypes(const QString& engineSql) const;
 
@@ -46,8 +53,11 @@ class Connection {
     static QVariant FromSqlite(const QVariant& value, const QString& declaredType);
 
   private:
+    enum class Transaction { None, Open, Failed };
+
     QString name_;
     Engine engine_;
+    mutable Transaction transaction_ = Transaction::None;
 };
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <QAtomicInteger>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -136,6 +137,53 @@ std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type)
         throw DataError(err::AdoObjectClosed);
     }
     return Recordset::OpenOn(connection_, kind_, sql, type);
+}
+
+void Database::BeginTrans() {
+    if (!connection_) {
+        throw DataError(err::AdoObjectClosed);
+    }
+    connection_->Begin();
+}
+
+void Database::CommitTrans() {
+    if (!connection_) {
+        throw DataError(err::AdoObjectClosed);
+    }
+    connection_->Commit();
+}
+
+void Database::Rollback() {
+    if (connection_) {
+        connection_->Rollback();
+    }
+}
+
+void Database::LockName(const QString& name) {
+    if (!connection_) {
+        throw DataError(err::AdoObjectClosed);
+    }
+    // A digest keeps any name within the lock's limits (a number; 255 characters).
+    const QByteArray digest = QCryptographicHash::hash(name.toUtf8(), QCryptographicHash::Sha256);
+    switch (connection_->GetEngine()) {
+        case Engine::Sqlite:
+            return;
+        case Engine::Postgres: {
+            qint64 key = 0;
+            for (int i = 0; i < 8; ++i) {
+                key = (key << 8) | static_cast<unsigned char>(digest[i]);
+            }
+            connection_->Run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {key});
+            return;
+        }
+        case Engine::SqlServer:
+            connection_->Run(
+                QStringLiteral("SET NOCOUNT ON; DECLARE @r int; EXEC @r = sp_getapplock "
+                               "@Resource = ?, @LockMode = 'Exclusive', @LockOwner = "
+                               "'Transaction'; IF @r < 0 RAISERROR('lock refused', 16, 1);"),
+                {QString::fromLatin1(digest.toHex())});
+            return;
+    }
 }
 
 QString Database::EngineSql(const QString& sql) const {

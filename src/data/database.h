@@ -57,6 +57,21 @@ class Database {
     // dbOpenSnapshot), server kind with ADO keyset/optimistic behaviour. Throws VbError.
     std::unique_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset);
 
+    // A transaction over the statements that follow on this database. The file kind takes
+    // the file's write lock at once (BEGIN IMMEDIATE), so that a look-up and the write that
+    // depends on it are one unit against every other writer. Throws VbError.
+    void BeginTrans();
+    // Commits the transaction. A commit the engine refuses (a reader holding the file past
+    // the busy timeout, a full disk, a dropped server) throws, and nothing of the
+    // transaction is kept.
+    void CommitTrans();
+    // Undoes an open transaction; never throws.
+    void Rollback();
+    // Server kind, inside a transaction: an exclusive lock on a name, held until the
+    // transaction ends, so that writers of one key take turns. The file kind's write lock
+    // already does that, so there it does nothing.
+    void LockName(const QString& name);
+
     // The text as the engine receives it: the file kind accepts the suite's Jet texts
     // ("DELETE * FROM"), PostgreSQL gets the adapted T-SQL text.
     QString EngineSql(const QString& sql) const;

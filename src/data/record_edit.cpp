@@ -79,7 +79,7 @@ void GEdit(Recordset* rs) {
          });
 }
 
-long GUpdate(int16_t mDb, Recordset* rs) {
+long GUpdate(int16_t mDb, Recordset* rs, QString* failure) {
     if (!rs) {
         return 0;
     }
@@ -109,6 +109,9 @@ long GUpdate(int16_t mDb, Recordset* rs) {
         const bool duplicate =
             e.Number() == err::JetDuplicate || e.Number() == err::ServerIntegrity;
         const QString tail = QStringLiteral("mDb=") + QString::number(mDb);
+        if (failure) {
+            *failure = FormatWithLine(QStringLiteral("GUpdate"), e);
+        }
         if (IsDevelopmentRun()) {
             QString text = QStringLiteral("Programr : ") +
                            FormatWithLine(QStringLiteral("GUpdate"), e) + QLatin1Char('\n');

@@ -1,6 +1,7 @@
 #pragma once
 // Adding and editing rows the same way on both kinds of recordset.
 
+#include <QString>
 #include <cstdint>
 
 namespace zv {
@@ -11,7 +12,8 @@ void GAddNew(Recordset* rs);
 void GEdit(Recordset* rs);
 // Saves the pending row and leaves the recordset on it. mDb only appears in messages.
 // Returns 0 when the row was saved (or nothing was pending), otherwise the number of the
-// failure, which was reported or, for a duplicate, silently ignored.
-long GUpdate(int16_t mDb, Recordset* rs);
+// failure, which was reported or, for a duplicate, silently ignored. failure, when given,
+// receives the failure's report also when none was shown.
+long GUpdate(int16_t mDb, Recordset* rs, QString* failure = nullptr);
 
 }  // namespace zv

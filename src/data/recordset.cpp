@@ -16,7 +16,39 @@ namespace {
 struct Row {
     qint64 id = 0;  // bookmark
     QVector<QVariant> values;
+    QVariant rowId;  // the file database's own identity of the row; null when unknown
 };
+
+// The file database's name for a row's own identity, which every suite table has.
+const QString kRowId = QStringLiteral("_ROWID_");
+// The alias under which a query reads it beside the selected columns.
+const QString kRowIdAlias = QStringLiteral("zv_row_id");
+
+// A query of every column of one table, read with the row's identity in front, so that an
+// edited row is found again by that identity and not by comparing its values, which the
+// suite may have written in another form (Booleans as -1, dates with a "T"). Empty when
+// the query has another form.
+QString WithRowId(const QString& engineSql) {
+    static const QRegularExpression selectAll(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\s"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = selectAll.match(engineSql);
+    if (!m.hasMatch()) {
+        return {};
+    }
+    return QStringLiteral("SELECT ") + kRowId + QStringLiteral(" AS ") + kRowIdAlias +
+           QStringLiteral(", * FROM ") + engineSql.mid(m.capturedEnd());
+}
+
+// Reads a writing statement to its end: an engine that commits there (SQLite without an
+// open transaction) reports a failed commit only then.
+void Finish(QSqlQuery& q, Engine engine) {
+    while (q.next()) {
+    }
+    if (q.lastError().isValid()) {
+        throw EngineError(engine, q.lastError());
+    }
+    q.finish();
+}
 
 // The one table of "SELECT ... FROM table ..."; empty when the query reads several.
 QString SourceTable(const QString& sql) {
@@ -94,24 +126,44 @@ struct Recordset::Impl {
         return i;
     }
 
+    // The query, with the row identity in front on a file database when it can be read.
+    QSqlQuery Query(const QString& sql, int& first) {
+        first = 0;
+        const QString withRowId = kind == DbKind::File ? WithRowId(sql) : QString();
+        if (!withRowId.isEmpty() && !SourceTable(source).isEmpty()) {
+            try {
+                QSqlQuery q = conn->Run(withRowId);
+                first = 1;
+                return q;
+            } catch (const VbError&) {
+                // A table without a row identity: read as asked.
+            }
+        }
+        return conn->Run(sql);
+    }
+
     void Load() {
         const QString sql = conn->EngineSql(source);
-        QSqlQuery q = conn->Run(sql);
+        int first = 0;
+        QSqlQuery q = Query(sql, first);
         declared = conn->DeclaredTypes(sql);
         const QSqlRecord rec = q.record();
         fields.clear();
-        for (int i = 0; i < rec.count(); ++i) {
+        for (int i = first; i < rec.count(); ++i) {
             fields << rec.fieldName(i);
         }
         rows.clear();
         while (q.next()) {
-            Row r{nextId++, {}};
+            Row r{nextId++, {}, first == 1 ? q.value(0) : QVariant()};
             r.values.reserve(fields.size());
             for (int i = 0; i < fields.size(); ++i) {
-                r.values << (i < declared.size() ? Connection::FromSqlite(q.value(i), declared[i])
-                                                 : q.value(i));
+                const QVariant v = q.value(first + i);
+                r.values << (i < declared.size() ? Connection::FromSqlite(v, declared[i]) : v);
             }
             rows << r;
+        }
+        if (q.lastError().isValid()) {
+            throw EngineError(conn->GetEngine(), q.lastError());
         }
         q.finish();
         pos = rows.isEmpty() ? -1 : 0;
@@ -194,88 +246,132 @@ struct Recordset::Impl {
         return values;
     }
 
-    QVector<QVariant> Insert() {
-        QStringList columns, marks;
-        QVariantList values;
+    // The statement's columns and bound values: those assigned since AddNew or Edit.
+    void Assigned(QStringList& columns, QVariantList& values) const {
         for (int i = 0; i < fields.size(); ++i) {
             if (dirty[i]) {
                 columns << conn->QuoteIdentifier(fields[i]);
-                marks << QStringLiteral("?");
                 values << buffer[i];
             }
         }
-        const bool sqlServer = conn->GetEngine() == Engine::SqlServer;
-        QString sql = QStringLiteral("INSERT INTO ") + TableInSql();
-        if (columns.isEmpty()) {
-            sql += sqlServer ? QStringLiteral(" OUTPUT INSERTED.* DEFAULT VALUES")
-                             : QStringLiteral(" DEFAULT VALUES RETURNING *");
-        } else {
-            sql += QStringLiteral(" (") + columns.join(QStringLiteral(", ")) + QLatin1Char(')');
-            sql += sqlServer ? QStringLiteral(" OUTPUT INSERTED.* VALUES (")
-                             : QStringLiteral(" VALUES (");
-            sql += marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-            if (!sqlServer) {
-                sql += QStringLiteral(" RETURNING *");
-            }
-        }
-        QSqlQuery q = conn->Run(sql, values);
-        if (!q.next()) {
-            return buffer;
-        }
-        QVector<QVariant> saved = Returned(q, buffer);
-        q.finish();
-        return saved;
     }
 
-    QVector<QVariant> UpdateRow() {
-        const QVector<QVariant>& original = rows[pos].values;
-        QStringList sets, conditions;
+    // The saved row as the engine returned it, read to the end of the statement. A
+    // statement that returned no row throws notFound, unless it is 0.
+    Row Saved(QSqlQuery& q, qint64 id, long notFound = 0) const {
+        Row r{id, buffer, {}};
+        if (q.next()) {
+            r.values = Returned(q, buffer);
+            const int c = q.record().indexOf(kRowIdAlias);
+            if (c >= 0) {
+                r.rowId = q.value(c);
+            }
+        } else if (q.lastError().isValid()) {
+            throw EngineError(conn->GetEngine(), q.lastError());
+        } else if (notFound != 0) {
+            throw DataError(notFound);
+        }
+        Finish(q, conn->GetEngine());
+        return r;
+    }
+
+    // What a SQLite or PostgreSQL statement returns of the row it wrote.
+    QString Returning() const {
+        return kind == DbKind::File
+                   ? QStringLiteral(" RETURNING ") + kRowId + QStringLiteral(" AS ") + kRowIdAlias +
+                         QStringLiteral(", *")
+                   : QStringLiteral(" RETURNING *");
+    }
+
+    Row Insert() {
+        QStringList columns;
         QVariantList values;
-        for (int i = 0; i < fields.size(); ++i) {
+        Assigned(columns, values);
+        const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u", ");
+        QString sql = QStringLiteral("INSERT INTO ") + TableInSql();
+        sql += columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
+                                 : QStringLiteral(" (") + columns.join(u", ") +
+                                       QStringLiteral(") VALUES (") + marks + QLatin1Char(')');
+        if (conn->GetEngine() != Engine::SqlServer) {
+            QSqlQuery q = conn->Run(sql + Returning(), values);
+            return Saved(q, nextId++);
+        }
+        // SQL Server refuses OUTPUT without INTO on a table with triggers: the new row is
+        // read back in the same batch by its key, a generated part of it by SCOPE_IDENTITY.
+        QStringList conditions;
+        for (const QString& k : keyFields) {
+            const int i = FieldIndex(k);
             if (dirty[i]) {
-                sets << conn->QuoteIdentifier(fields[i]) + QStringLiteral(" = ?");
+                conditions << conn->QuoteIdentifier(k) + QStringLiteral(" = ?");
                 values << buffer[i];
+            } else {
+                conditions << conn->QuoteIdentifier(k) + QStringLiteral(" = SCOPE_IDENTITY()");
             }
         }
+        sql = QStringLiteral("SET NOCOUNT ON; ") + sql + QStringLiteral(";");
+        if (!conditions.isEmpty()) {
+            sql += QStringLiteral(" SELECT * FROM ") + TableInSql() + QStringLiteral(" WHERE ") +
+                   conditions.join(QStringLiteral(" AND ")) + QStringLiteral(";");
+        }
+        QSqlQuery q = conn->Run(sql, values);
+        return Saved(q, nextId++);
+    }
+
+    Row UpdateRow() {
+        const Row& original = rows[pos];
+        QStringList sets;
+        QVariantList values;
+        Assigned(sets, values);
         if (sets.isEmpty()) {
             return original;
         }
-        // By the primary key; without one, by every value as it was read.
-        QStringList where = keyFields;
-        for (const QString& k : keyFields) {
-            if (IsNullVal(original[FieldIndex(k)])) {
-                where.clear();  // a unique index admits many Nulls
+        for (QString& set : sets) {
+            set += QStringLiteral(" = ?");
+        }
+        // The file database finds the row by its own identity; a server by the table's key,
+        // or, for a table without one, by every value as it was read.
+        QStringList conditions;
+        if (!original.rowId.isNull()) {
+            conditions << kRowId + QStringLiteral(" = ?");
+            values << original.rowId;
+        } else {
+            QStringList where = keyFields;
+            for (const QString& k : keyFields) {
+                if (IsNullVal(original.values[FieldIndex(k)])) {
+                    where.clear();  // a unique index admits many Nulls
+                }
+            }
+            if (where.isEmpty()) {
+                where = fields;
+            }
+            for (const QString& f : where) {
+                const QVariant& v = original.values[FieldIndex(f)];
+                if (IsNullVal(v) || !v.isValid()) {
+                    conditions << conn->QuoteIdentifier(f) + QStringLiteral(" IS NULL");
+                } else {
+                    conditions << conn->QuoteIdentifier(f) + QStringLiteral(" = ?");
+                    values << v;
+                }
             }
         }
-        if (where.isEmpty()) {
-            where = fields;
-        }
-        for (const QString& f : where) {
-            const QVariant& v = original[FieldIndex(f)];
-            if (IsNullVal(v) || !v.isValid()) {
-                conditions << conn->QuoteIdentifier(f) + QStringLiteral(" IS NULL");
-            } else {
-                conditions << conn->QuoteIdentifier(f) + QStringLiteral(" = ?");
-                values << v;
-            }
-        }
-        const bool sqlServer = conn->GetEngine() == Engine::SqlServer;
         QString sql = QStringLiteral("UPDATE ") + TableInSql() + QStringLiteral(" SET ") +
-                      sets.join(QStringLiteral(", "));
-        if (sqlServer) {
-            sql += QStringLiteral(" OUTPUT INSERTED.*");
+                      sets.join(QStringLiteral(", ")) + QStringLiteral(" WHERE ") +
+                      conditions.join(QStringLiteral(" AND "));
+        const long notFound = kind == DbKind::File ? err::JetRecordChanged : err::ServerRowNotFound;
+        if (conn->GetEngine() == Engine::SqlServer) {
+            // No OUTPUT (refused on tables with triggers): the count tells whether it was found.
+            QSqlQuery q = conn->Run(
+                QStringLiteral("SET NOCOUNT ON; ") + sql + QStringLiteral("; SELECT @@ROWCOUNT;"),
+                values);
+            const bool found = q.next() && q.value(0).toLongLong() > 0;
+            Finish(q, conn->GetEngine());
+            if (!found) {
+                throw DataError(notFound);
+            }
+            return Row{original.id, buffer, original.rowId};
         }
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-        if (!sqlServer) {
-            sql += QStringLiteral(" RETURNING *");
-        }
-        QSqlQuery q = conn->Run(sql, values);
-        if (!q.next()) {
-            throw DataError(kind == DbKind::File ? err::JetRecordChanged : err::ServerRowNotFound);
-        }
-        QVector<QVariant> saved = Returned(q, buffer);
-        q.finish();
-        return saved;
+        QSqlQuery q = conn->Run(sql + Returning(), values);
+        return Saved(q, original.id, notFound);
     }
 
     void Save() {
@@ -287,14 +383,13 @@ struct Recordset::Impl {
         }
         ReadTable();
         if (editMode == dbEditAdd) {
-            Row r{nextId++, Insert()};
-            rows << r;
-            lastModified = r.id;
+            rows << Insert();
+            lastModified = rows.back().id;
             if (kind == DbKind::Server) {
                 pos = rows.size() - 1;
             }
         } else {
-            rows[pos].values = UpdateRow();
+            rows[pos] = UpdateRow();
             lastModified = rows[pos].id;
         }
         editMode = dbEditNone;

@@ -116,8 +116,8 @@ std::optional<FilingAnswer> BatchAnswer(int mode, const QString& name, const Fil
 
 }  // namespace
 
-QString FileWithoutWindow(int mode, const QString& path, const QString& name,
-                          const FilingOptions& options) {
+Filed FileWithoutWindow(int mode, const QString& path, const QString& name,
+                        const FilingOptions& options) {
     try {
         SetSourceExt(ExtensionOf(path));
         const std::optional<FilingAnswer> answer = BatchAnswer(mode, name, options);
@@ -139,8 +139,8 @@ QString FileWithoutWindow(int mode, const QString& path, const QString& name,
     return {};
 }
 
-QString HandleBatchRequest(const CommandLine& cl, int mode, const QString& path,
-                           const QString& name) {
+Filed HandleBatchRequest(const CommandLine& cl, int mode, const QString& path,
+                         const QString& name) {
     GetMSSQLParam();
     return FileWithoutWindow(mode, path, name, cl.filing);
 }

@@ -110,13 +110,13 @@ class Filing {
            const ClashResolver& resolve)
         : mode_(mode), path_(path), name_(name), answer_(answer), resolve_(resolve) {}
 
-    QString Run();
+    Filed Run();
 
   private:
     bool Do(const std::function<void()>& step);
     bool ResolveClash(const QString& proposed);
     bool Copy();
-    QString Record();
+    Filed Record();
 
     int mode_;
     const QString& path_;
@@ -183,11 +183,11 @@ bool Filing::Copy() {
     return copied && IsFileExist(target_);
 }
 
-QString Filing::Record() {
+Filed Filing::Record() {
     HeldMessages hold;
-    const bool saved = AddDocToListByAddIn(target_, &answer_.details);
+    const DocRecord record = AddDocToListByAddIn(target_, &answer_.details);
     const std::vector<HeldMessages::Message> held = hold.Release();
-    if (!saved) {
+    if (!record) {
         // Nothing is left in the archive without its row, but a file that was replaced is
         // not removed: its own row may still describe it.
         if (!inPlace_ && !replaced_) {
@@ -198,6 +198,9 @@ QString Filing::Record() {
             QStringLiteral("המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :") + kCrLf + path_;
         for (const HeldMessages::Message& m : held) {
             text += kCrLf + kCrLf + m.text;
+        }
+        if (!record.unreported.isEmpty()) {
+            text += kCrLf + kCrLf + record.unreported;
         }
         MsgBox(text, vbOKOnly | vbCritical);
         return {};
@@ -210,23 +213,34 @@ QString Filing::Record() {
         try {
             RemoveFile(path_);
         } catch (const VbError& e) {
-            sourceLeft = e.Description();
+            // A source that another program took away meanwhile is not left anywhere.
+            if (e.Number() != err::FileNotFound && e.Number() != err::PathNotFound) {
+                sourceLeft = e.Description();
+            }
         }
     }
-    if (IsDevelopmentRun()) {
-        MsgBox(QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target_, vbOKOnly | vbInformation);
+    QString saved = IsDevelopmentRun() ? QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target_
+                                       : QStringLiteral("הקובץ נשמר לכתובת המבוקשת");
+    if (record.reminders.saved) {
+        MsgBox(saved, vbOKOnly | vbInformation);
     } else {
-        MsgBox(QStringLiteral("הקובץ נשמר לכתובת המבוקשת"), vbOKOnly | vbInformation);
+        // A reminder the user believes in and that does not exist is worse than none.
+        saved +=
+            kCrLf + kCrLf + QStringLiteral("אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :");
+        for (const QString& why : record.reminders.failures) {
+            saved += kCrLf + why;
+        }
+        MsgBox(saved, vbOKOnly | vbExclamation);
     }
     if (!sourceLeft.isEmpty()) {
         MsgBox(QStringLiteral("לא ניתן היה למחוק את קובץ המקור, והוא נשאר במקומו :") + kCrLf +
                    path_ + kCrLf + sourceLeft,
                vbOKOnly | vbExclamation);
     }
-    return target_;
+    return {target_, record.reminders.saved};
 }
 
-QString Filing::Run() {
+Filed Filing::Run() {
     if (!Do([&] {
             dir_ = FolderOf(answer_.fileNameToSave);
             BuildDirTree(dir_);
@@ -271,8 +285,8 @@ QString ExtensionOf(const QString& path) {
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
-QString FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-                     const ClashResolver& resolve) {
+Filed FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
+                   const ClashResolver& resolve) {
     return Filing(mode, path, name, answer, resolve).Run();
 }
 

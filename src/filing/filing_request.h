@@ -19,6 +19,12 @@ struct FilingAnswer {
     DocDetails details;
 };
 
+// The end of one filing request.
+struct Filed {
+    QString archived;            // the archived file; empty when nothing was filed
+    bool remindersSaved = true;  // false: filed and recorded, without the reminders it asked for
+};
+
 // A target that exists already.
 struct Clash {
     QString existing;  // the file that is there
@@ -36,11 +42,11 @@ QString ExtensionOf(const QString& path);
 
 // Files the source path of a request answered by answer: mode 1 a document, 2 a mail, any
 // other mode files nothing. Order: copy, record, then delete the source, which is kept when
-// the row could not be saved. Every message goes through the Ui; a run-time failure is
-// reported with the mode, path and name and ends the request (in a development run the next
-// step runs). Returns the archived file's path, or empty when nothing was filed.
-QString FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-                     const ClashResolver& resolve);
+// the row could not be saved. Every message goes through the Ui, and the user is told once
+// what became of the document; a run-time failure is reported with the mode, path and name
+// and ends the request (in a development run the next step runs).
+Filed FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
+                   const ClashResolver& resolve);
 
 // The failure report of a filing request: "N-0-WorkWithStr-Description", then the error's
 // source, the mode, the path and the name on lines of their own.

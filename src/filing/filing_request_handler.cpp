@@ -6,8 +6,8 @@
 
 namespace zv {
 
-QString HandleFilingRequest(const CommandLine& cl, int mode, const QString& path,
-                            const QString& name) {
+Filed HandleFilingRequest(const CommandLine& cl, int mode, const QString& path,
+                          const QString& name) {
     if (cl.batch) {
         return HandleBatchRequest(cl, mode, path, name);
     }

@@ -31,7 +31,7 @@ std::optional<QString> AskSaveAs(const Clash& clash) {
 
 }  // namespace
 
-QString WorkWithStr(int mode, const QString& path, const QString& name) {
+Filed WorkWithStr(int mode, const QString& path, const QString& name) {
     try {
         SetSourceExt(ExtensionOf(path));
         FrmGetDocDet dialog;

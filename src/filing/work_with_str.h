@@ -4,11 +4,12 @@
 
 #include <QString>
 
+#include "filing/filing_request.h"
+
 namespace zv {
 
 // Shows the filing dialog for the request (mode 1 a document, 2 a mail, any other mode
-// files nothing), then files the source as the user confirmed. Returns the archived file's
-// path, or empty when nothing was filed.
-QString WorkWithStr(int mode, const QString& path, const QString& name);
+// files nothing), then files the source as the user confirmed.
+Filed WorkWithStr(int mode, const QString& path, const QString& name);
 
 }  // namespace zv

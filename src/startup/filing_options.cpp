@@ -153,7 +153,9 @@ QString FilingOptionsUsage() {
         "  --reminder \"DD-MM-YYYY HH:MM\"    a reminder;  --popup  it pops up\n"
         "  --on-clash skip|overwrite        a name clash: leave the source (default) or "
         "replace\n"
-        "On success the archived file's path is printed on standard output.\n");
+        "The archived file's path is printed on standard output. Exit status: 0 filed, 1 not\n"
+        "filed (the source is left where it was), 2 a usage error, 3 filed and recorded but\n"
+        "its reminders could not be saved.\n");
 }
 
 }  // namespace zv

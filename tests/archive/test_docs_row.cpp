@@ -5,6 +5,7 @@
 #include "archive/date_values.h"
 #include "archive/docs_row.h"
 #include "archive/memo.h"
+#include "archive/memo_date.h"
 #include "archive/next_doc_id.h"
 #include "archive/remark.h"
 #include "data/database.h"
@@ -112,6 +113,9 @@ class TestDocsRow : public QObject {
     void missingColumn();
     void notSavedEndsSilently();
     void backEndsChosenApart();
+    void rowsAsTheSuiteLeavesThem_data();
+    void rowsAsTheSuiteLeavesThem();
+    void reminderInTheSkippedHour();
     void remarkHistory();
 };
 
@@ -252,7 +256,8 @@ void TestDocsRow::untickRemovesOnlyOwnReminders() {
     QVERIFY(f.Ui().Texts().isEmpty());
 }
 
-// A row whose ID reads 0 (a server row refiled keeps its ID) gets no reminders under ID 0.
+// A row whose ID reads 0 (a server row refiled keeps its ID) gets no reminders under ID 0,
+// and the outcome says why.
 void TestDocsRow::idReadingZeroIsReported() {
     FilingFixture f(kServer);
     Execute(u"MDOCS"_s,
@@ -261,13 +266,16 @@ void TestDocsRow::idReadingZeroIsReported() {
     auto db = Database::Open(u"MDOCS"_s, IsDocs());
     auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FULLNAME='\\zero.doc'"_s);
 
-    CheckMemo(u"DOCS"_s, rs.get());
+    const MemoOutcome memo = CheckMemo(u"DOCS"_s, rs.get());
 
-    QCOMPARE(f.Ui().Texts(), QStringList{u"בעיה בקוד זיהוי בטבלה : DOCS"_s});
+    QVERIFY(!memo.saved);
+    QCOMPARE(memo.failures, QStringList{u"בעיה בקוד זיהוי בטבלה : DOCS"_s});
+    QVERIFY(f.Ui().Texts().isEmpty());
     QVERIFY(Memos(0).isEmpty());
 }
 
-// A column a table lacks is reported; the rest of the row and the reminders are saved.
+// A column DOCS lacks is reported and the rest of the row and the reminders are saved; a
+// column UMEMO lacks leaves the document without reminders, and the outcome says why.
 void TestDocsRow::missingColumn() {
     const struct {
         QString database, statement, message;  // %1: the file, %2: its ID
@@ -284,15 +292,23 @@ void TestDocsRow::missingColumn() {
         d.popup = false;
         const QString path = f.ArchiveFile(kLetter);
 
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        const DocRecord record = AddDocToListByAddIn(path, &d);
 
+        QVERIFY(record.saved);
         const QVariantMap row = DocRow(kLetter);
-        QCOMPARE(
-            f.Ui().Texts(),
-            QStringList{
-                QString(c.message).replace(u"%1"_s, path).replace(u"%2"_s, row["ID"].toString())});
+        const QString message =
+            QString(c.message).replace(u"%1"_s, path).replace(u"%2"_s, row["ID"].toString());
         QCOMPARE(row["NUM"].toString(), d.caseCode);
-        QCOMPARE(Memos(row["ID"]), QStringList{"A/32/3"});
+        if (c.database == "MDOCS") {
+            QCOMPARE(f.Ui().Texts(), QStringList{message});
+            QVERIFY(record.reminders.saved);
+            QCOMPARE(Memos(row["ID"]), QStringList{"A/32/3"});
+        } else {
+            QVERIFY(f.Ui().Texts().isEmpty());
+            QCOMPARE(record.reminders.failures, QStringList{message});
+            QVERIFY(!record.reminders.saved);
+            QVERIFY(Memos(row["ID"]).isEmpty());
+        }
     }
 }
 
@@ -329,6 +345,65 @@ void TestDocsRow::backEndsChosenApart() {
     QCOMPARE(Memos(first).size(), 4);
     QCOMPARE(Memos(DocRow(kLetter)["ID"]).size(), 4);
     QVERIFY(f.Ui().Texts().isEmpty());
+}
+
+void TestDocsRow::rowsAsTheSuiteLeavesThem_data() {
+    QTest::addColumn<QStringList>("rows");  // inserted by another program; %1: the path
+    QTest::addColumn<int>("id");            // of the document's row after filing; 0: any
+    // A path differs from the file's in case where users of the suite type it.
+    QTest::newRow("path in other case")
+        << QStringList{"(FULLNAME, Teur) VALUES (lower('%1'), 'old')"} << 0;
+    if (kServer) {
+        return;
+    }
+    // The suite writes Booleans as -1 and dates with a "T", and leaves ID empty.
+    QTest::newRow("row without ID, values as the suite writes them")
+        << QStringList{"(ID, FULLNAME) VALUES (7, '\\other')",
+                       "(ID, FULLNAME, IsMemo, IsJumpMemo, DateCreated, RecieveDate) VALUES (NULL, "
+                       "'%1', -1, -1, '2026-01-05T10:00:00', '2026-01-05T00:00:00')"}
+        << 8;
+    // Such rows stand above every number in the file database's order.
+    QTest::newRow("other rows' IDs empty or not a number")
+        << QStringList{"(ID, FULLNAME) VALUES (1, '\\a')", "(ID, FULLNAME) VALUES ('abc', '\\b')",
+                       "(ID, FULLNAME) VALUES ('', '\\c')"}
+        << 2;
+}
+
+// Rows another program of the suite wrote are found and updated: one row for the file.
+void TestDocsRow::rowsAsTheSuiteLeavesThem() {
+    QFETCH(QStringList, rows);
+    QFETCH(int, id);
+    FilingFixture f(kServer);
+    Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
+    const QString path = f.ArchiveFile(kLetter);
+    for (const QString& row : rows) {
+        Execute(u"MDOCS"_s, "INSERT INTO DOCS " + row.arg(FixQuote(FullName(kLetter))));
+    }
+    const DocDetails d = FullDetails();
+
+    QVERIFY(AddDocToListByAddIn(path, &d));
+
+    QVERIFY(f.Ui().Texts().isEmpty());
+    const auto found = Rows(u"MDOCS"_s, "SELECT * FROM DOCS WHERE lower(FULLNAME)=lower('" +
+                                            FixQuote(FullName(kLetter)) + "')");
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0]["TEUR"].toString(), d.description);
+    if (id != 0) {
+        QCOMPARE(found[0]["ID"].toInt(), id);
+    }
+    QCOMPARE(Memos(found[0]["ID"]).size(), 4);
+}
+
+// A reminder in the hour the spring clock change skips moves to the first moment after it.
+void TestDocsRow::reminderInTheSkippedHour() {
+    const QByteArray zone = qgetenv("TZ");
+    qputenv("TZ", "Asia/Jerusalem");
+    const auto restore = qScopeGuard([&] { qputenv("TZ", zone); });
+    QDateTime moment;
+    QVERIFY(GetmDate(QDateTime(QDate(2026, 3, 27), QTime(0, 0)), u"02:30"_s, moment, false));
+    QCOMPARE(moment, QDateTime(QDate(2026, 3, 27), QTime(3, 0)));
+    QVERIFY(GetmDate(QDateTime(QDate(2026, 3, 26), QTime(0, 0)), u"26:30"_s, moment, false));
+    QCOMPARE(moment, QDateTime(QDate(2026, 3, 27), QTime(3, 0)));
 }
 
 // The test runs in the en_US locale (set by CMake): short date M/d/yy, long time

@@ -1,0 +1,270 @@
+// A save that the engine did not commit is a save that failed. Another real program of the
+// office (the sqlite3 shell, psql) holds a database, or the disk is full, while the built
+// program files with --batch: a document is reported filed only when its row is committed,
+// and filed without its reminders (exit 3) only when its row is, and they are not.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QtTest>
+#include <memory>
+
+#include "filing_fixture.h"
+#include "sample_install/test_server.h"
+#include "test_files.h"
+#include "util/state.h"
+
+using namespace zv;
+using namespace zv::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+const QString kSaved = u"הקובץ נשמר לכתובת המבוקשת\n"_s;
+const QString kNotRecorded = u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :\n"_s;
+const QString kNoReminders = u"אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :"_s;
+
+// A session of another program on one of the installation's databases: the sqlite3 shell
+// on its file, or psql on its server database. It runs what it is given and stays.
+class Session {
+  public:
+    Session(const FilingFixture& f, const QString& database) {
+        if (IsDocs()) {
+            p_.start(u"psql"_s, {"-X", "-q", "-h", qEnvironmentVariable("ZV_PG_HOST"), "-p",
+                                 qEnvironmentVariable("ZV_PG_PORT"), "-U", "postgres", "-d",
+                                 database + VolnaGlobNum()});
+        } else {
+            p_.start(u"sqlite3"_s, {f.DataDir() + '/' + database + u".MDB"_s});
+        }
+    }
+    ~Session() {
+        p_.closeWriteChannel();
+        if (!p_.waitForFinished(10000)) {
+            p_.kill();
+            p_.waitForFinished();
+        }
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Runs statements and waits until they have run.
+    bool Run(const QByteArray& statements) {
+        p_.write(statements + "\nSELECT 'ran';\n");
+        QByteArray out;
+        while (!out.contains("ran")) {
+            if (!p_.waitForReadyRead(10000)) {
+                return false;
+            }
+            out += p_.readAllStandardOutput();
+        }
+        return true;
+    }
+
+  private:
+    QProcess p_;
+};
+
+// Fills the file system of folder but for a few kilobytes; returns the filler's path.
+QString FillDisk(const QString& folder) {
+    const QString filler = folder + u"/filler"_s;
+    QFile f(filler);
+    f.open(QIODevice::WriteOnly);
+    const QByteArray block(64 * 1024, 'x');
+    while (f.write(block) == block.size()) {
+    }
+    f.close();
+    // A little room: opening the database and reading still work; its journal does not fit.
+    f.resize(std::max<qint64>(0, f.size() - 8 * 1024));
+    return filler;
+}
+
+enum Outcome { NotFiled, Filed, FiledWithoutReminders };
+
+}  // namespace
+
+class TestSaveFaults : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase();
+    void fault_data();
+    void fault();
+    void diskFullUnderDocs();
+    void sourceTakenWhileRemindersWait();
+    void oneRowForOneFile();
+};
+
+void TestSaveFaults::initTestCase() {
+    if (ZV_SERVER) {
+        const SampleOptions options = TestServerOptions();
+        ZV_REQUIRE_TEST_SERVER(options);
+    }
+}
+
+void TestSaveFaults::fault_data() {
+    QTest::addColumn<QString>("database");  // where the statements run, beforehand
+    QTest::addColumn<QString>("before");    // or by a session that holds them meanwhile
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("reason");  // a line of the message
+    if (ZV_SERVER) {
+        // The statements run; the commit is what the server refuses.
+        QTest::newRow("deferred unique index refuses the commit")
+            << "MDOCS"
+            << "ALTER TABLE docs ADD CONSTRAINT docs_short UNIQUE (shortname) DEFERRABLE "
+               "INITIALLY DEFERRED; INSERT INTO docs (fullname, shortname) VALUES ('\\x', "
+               "'letter.pdf');"
+            << "" << int(NotFiled) << "-2147217873-0-AddDocToListByAddIn-";
+        QTest::newRow("duplicate in another index")
+            << "MDOCS"
+            << "CREATE UNIQUE INDEX docs_short ON docs (shortname); INSERT INTO docs "
+               "(fullname, shortname) VALUES ('\\x', 'letter.pdf');"
+            << "" << int(NotFiled) << "-2147217873-0-GUpdate-";
+        QTest::newRow("UMEMO gone") << "BM"
+                                    << "ALTER TABLE umemo RENAME TO umemo_gone;"
+                                    << "" << int(FiledWithoutReminders) << "-CheckMemo-";
+        return;
+    }
+    // A reader keeps the file past the busy timeout: the row is written, its commit refused.
+    QTest::newRow("reader holds MDOCS.MDB")
+        << "MDOCS"
+        << ""
+        << "BEGIN; SELECT count(*) FROM DOCS;" << int(NotFiled)
+        << "3260-0-AddDocToListByAddIn-Couldn't update; currently locked.";
+    QTest::newRow("duplicate in another index")
+        << "MDOCS"
+        << "CREATE UNIQUE INDEX DOCS_SHORT ON DOCS (ShortName); INSERT INTO DOCS (ID, "
+           "FULLNAME, ShortName) VALUES (500, '\\x', 'letter.pdf');"
+        << "" << int(NotFiled) << "3022-0-GUpdate-The changes you requested";
+    QTest::newRow("writer holds BM.MDB")
+        << "BM"
+        << ""
+        << "BEGIN EXCLUSIVE;" << int(FiledWithoutReminders)
+        << " 3260-CheckMemo-\nDOCS-1\nCouldn't update; currently locked.";
+    QTest::newRow("UMEMO gone") << "BM"
+                                << "DROP TABLE UMEMO;"
+                                << "" << int(FiledWithoutReminders) << "-CheckMemo-";
+}
+
+void TestSaveFaults::fault() {
+    QFETCH(QString, database);
+    QFETCH(QString, before);
+    QFETCH(QString, held);
+    QFETCH(int, outcome);
+    QFETCH(QString, reason);
+    FilingFixture f(ZV_SERVER);
+    if (!ZV_SERVER) {
+        Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
+    }
+    const QString source = f.Source(u"letter.pdf"_s);
+    std::unique_ptr<Session> session;
+    if (!before.isEmpty()) {
+        QVERIFY(Session(f, database).Run(before.toUtf8()));
+    }
+    const QStringList state = f.State();
+    if (!held.isEmpty()) {
+        session = std::make_unique<Session>(f, database);
+        QVERIFY(session->Run(held.toUtf8()));
+    }
+
+    const ProcessResult r =
+        f.RunBatch({"--client", "1001", "--reminder", "20-03-2026 09:30", "--handlers", "A"}, 1,
+                   source, u"letter"_s);
+    session.reset();
+
+    const QString archived = f.Docs() + u"/DOC1001/letter.pdf"_s;
+    QVERIFY2(r.err.contains(reason), qPrintable(r.err));
+    if (outcome == NotFiled) {
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(kNotRecorded), qPrintable(r.err));
+        QCOMPARE(f.State(), state);
+        QCOMPARE(Content(source), QByteArray("document"));
+        return;
+    }
+    QCOMPARE(r.status, 3);
+    QCOMPARE(r.out, archived + '\n');
+    QVERIFY2(r.err.startsWith(kSaved + '\n' + kNoReminders), qPrintable(r.err));
+    QVERIFY(!QFile::exists(source));
+    QCOMPARE(Content(archived), QByteArray("document"));
+    const QList<QVariantMap> rows = f.DocsRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.front()["ISMEMO"].toInt(), 0);
+}
+
+// The journal of MDOCS.MDB cannot be written: the row is not there, so neither is the file.
+void TestSaveFaults::diskFullUnderDocs() {
+    if (ZV_SERVER || ::geteuid() != 0) {
+        QSKIP("a small file system is mounted by root on the file databases");
+    }
+    FilingFixture f;
+    const QString source = f.Source(u"letter.pdf"_s);
+    QTemporaryDir small;
+    QCOMPARE(::mount("tmpfs", QFile::encodeName(small.path()).constData(), "tmpfs", 0, "size=1m"),
+             0);
+    const auto unmount =
+        qScopeGuard([&] { ::umount2(QFile::encodeName(small.path()).constData(), MNT_DETACH); });
+    const QString mdocs = f.DataDir() + u"/MDOCS.MDB"_s;
+    QVERIFY(QFile::copy(mdocs, small.path() + u"/MDOCS.MDB"_s));
+    QVERIFY(QFile::remove(mdocs));
+    QVERIFY(QFile::link(small.path() + u"/MDOCS.MDB"_s, mdocs));
+    FillDisk(small.path());
+    const QStringList state = f.State();
+
+    const ProcessResult r = f.RunBatch({"--client", "1001"}, 1, source, u"letter"_s);
+
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(kNotRecorded), qPrintable(r.err));
+    QCOMPARE(f.State(), state);
+    QCOMPARE(Content(source), QByteArray("document"));
+}
+
+// Another program takes the source away after the copy, while the filing waits for the
+// reminders: nothing is said about a source that stays.
+void TestSaveFaults::sourceTakenWhileRemindersWait() {
+    FilingFixture f(ZV_SERVER);
+    const QString source = f.Source(u"letter.pdf"_s);
+    Session bm(f, u"BM"_s);
+    QVERIFY(bm.Run(ZV_SERVER ? "BEGIN; LOCK TABLE umemo IN ACCESS EXCLUSIVE MODE;"
+                             : "BEGIN EXCLUSIVE;"));
+    QProcess filer;
+    filer.setProcessEnvironment(f.Environment());
+    filer.start(QStringLiteral(ZV_FILER),
+                {"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30",
+                 FilingFixture::Request(1, source, u"letter"_s)});
+    QTRY_VERIFY_WITH_TIMEOUT(f.DocsRows().size() == 1, 4000);
+    QVERIFY(QFile::remove(source));
+    QVERIFY(bm.Run("ROLLBACK;"));
+    QVERIFY(filer.waitForFinished(30000));
+
+    QCOMPARE(QString::fromUtf8(filer.readAllStandardError()), kSaved);
+    QCOMPARE(filer.exitCode(), 0);
+}
+
+// Filings of one target at one moment, each told to replace what is there: one file, one row.
+void TestSaveFaults::oneRowForOneFile() {
+    FilingFixture f(ZV_SERVER);
+    constexpr int n = 8;
+    const QString barrier = f.DataDir() + u"/../go"_s;
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int i = 0; i < n; ++i) {
+        const QString source =
+            f.Source(u"same-%1.pdf"_s.arg(i), "document " + QByteArray::number(i));
+        QProcess& p = *processes.emplace_back(std::make_unique<QProcess>());
+        p.setProcessEnvironment(f.Environment());
+        p.start(u"/bin/sh"_s,
+                {"-c", "while [ ! -e \"$0\" ]; do sleep 0.005; done; exec \"$@\"", barrier,
+                 ZV_FILER, "--batch", "--client", "1001", "--name", "same", "--on-clash",
+                 "overwrite", FilingFixture::Request(1, source, u"same"_s)});
+        QVERIFY(p.waitForStarted(10000));
+    }
+    QVERIFY(WriteFile(barrier, {}));
+    for (auto& p : processes) {
+        QVERIFY(p->waitForFinished(60000));
+        QCOMPARE(p->exitCode(), 0);
+    }
+    const QList<QVariantMap> rows = f.DocsRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.front()["FULLNAME"].toString(), FullName(u"DOC1001/same.pdf"_s));
+}
+
+QTEST_MAIN(TestSaveFaults)
+#include "test_save_faults.moc"
