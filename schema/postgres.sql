@@ -60,7 +60,8 @@ CREATE TABLE DOCS (
     TIK text,
     NUM text
 );
-CREATE INDEX DOCS_FULLNAME ON DOCS (FULLNAME);
+-- The filer finds a path without case, as the file databases and SQL Server compare it.
+CREATE INDEX DOCS_FULLNAME ON DOCS (lower(FULLNAME));
 CREATE TABLE DOCSTATUS (
     ID integer NOT NULL PRIMARY KEY,
     Caption text,

@@ -1,14 +1,16 @@
-// Many filing processes at one moment on one installation: every document is archived
-// once, has its own DOCS row and ID, and its reminder rows; nothing is left behind. On the
-// file databases another writer holds MDOCS.MDB as they start, so that they read the same
-// max(ID) and all but one find their identifier taken when they save.
+// Many filing processes at one moment on one installation. On the file databases another
+// program (the sqlite3 shell) keeps taking the write locks of MDOCS.MDB and BM.MDB at random,
+// now and then past the busy timeout. Whatever each process was told, it holds: exit 0 is a
+// document archived once with its row and all its reminders, exit 3 one archived with its
+// row and no reminders, exit 1 one left where it was with nothing in the archive or the
+// tables; and nothing half-written remains.
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
 #include <vector>
 
-#include "data/database.h"
 #include "filing_fixture.h"
 #include "test_files.h"
 
@@ -16,17 +18,53 @@ using namespace zv;
 using namespace zv::test;
 using namespace Qt::Literals::StringLiterals;
 
+namespace {
+
+// The sqlite3 shell on one database file, taking its write lock when asked.
+class Locker {
+  public:
+    explicit Locker(const QString& file) { shell_.start(u"sqlite3"_s, {file}); }
+    ~Locker() {
+        shell_.write(".quit\n");
+        shell_.closeWriteChannel();
+        if (!shell_.waitForFinished(10000)) {
+            shell_.kill();
+            shell_.waitForFinished();
+        }
+    }
+    Locker(const Locker&) = delete;
+    Locker& operator=(const Locker&) = delete;
+
+    void Take() { Run("BEGIN IMMEDIATE;"); }
+    void Release() { Run("COMMIT;"); }
+
+  private:
+    // Waits until the shell has run the statement: it may wait for the lock itself.
+    void Run(const QByteArray& statement) {
+        shell_.write(".timeout 60000\n" + statement + "\nSELECT 'ran';\n");
+        QByteArray out;
+        while (!out.contains("ran") && shell_.waitForReadyRead(70000)) {
+            out += shell_.readAllStandardOutput();
+        }
+    }
+
+    QProcess shell_;
+};
+
+}  // namespace
+
 class TestFilingLoad : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void everyDocumentFiledOnce();
+    void everyOutcomeHolds();
 };
 
-void TestFilingLoad::everyDocumentFiledOnce() {
+void TestFilingLoad::everyOutcomeHolds() {
     FilingFixture f(ZV_LOAD_ON_SERVER);
-    // The benchmark's count; it times the filing alone, without the other writer.
+    // The benchmark's count; it times the filing alone, without the other program.
     const int bench = qEnvironmentVariableIntValue("ZV_LOAD_PROCESSES");
-    const int n = bench > 0 ? bench : 8;
+    const int n = bench > 0 ? bench : 32;
+    const bool locking = !ZV_LOAD_ON_SERVER && bench == 0;
     const QString barrier = f.DataDir() + u"/../go"_s;
     QStringList sources;
     QList<QByteArray> contents;
@@ -43,54 +81,59 @@ void TestFilingLoad::everyDocumentFiledOnce() {
                                FilingFixture::Request(1, sources.back(), u"load-%1"_s.arg(i))});
         QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
     }
-    std::unique_ptr<Database> writer;
-    if (!ZV_LOAD_ON_SERVER && bench == 0) {
-        writer = Database::OpenFile(u"\\MDOCS.MDB"_s);
-        writer->Execute(u"BEGIN IMMEDIATE"_s);
+    std::unique_ptr<Locker> lockers[2];
+    if (locking) {
+        lockers[0] = std::make_unique<Locker>(f.DataDir() + u"/MDOCS.MDB"_s);
+        lockers[1] = std::make_unique<Locker>(f.DataDir() + u"/BM.MDB"_s);
     }
     QVERIFY(WriteFile(barrier, {}));
     QElapsedTimer timer;
     timer.start();
-    if (writer) {
-        // Long enough for every process to read the same highest ID even under the
-        // sanitizers, well inside the busy timeout of the waiting writers.
-        QTest::qWait(3000);
-        writer->Execute(u"ROLLBACK"_s);
-        writer.reset();
+    const auto running = [&] {
+        return std::any_of(processes.begin(), processes.end(),
+                           [](const auto& p) { return p->state() != QProcess::NotRunning; });
+    };
+    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    while (locking && running() && timer.elapsed() < 200000) {
+        Locker& locker = *lockers[random.bounded(2)];
+        locker.Take();
+        // Mostly short holds that the filers wait out; one in six past their busy timeout.
+        QTest::qWait(random.bounded(6) == 0 ? random.bounded(5500, 6500) : random.bounded(50, 800));
+        locker.Release();
+        QTest::qWait(random.bounded(0, 300));
     }
 
-    QStringList archived;
+    QMap<int, int> outcomes;
+    QStringList archivedNames;
+    QSet<qint64> ids;
+    const QString folder = f.Docs() + u"/DOC1001"_s;
     for (int i = 0; i < n; ++i) {
         QProcess& p = *processes[static_cast<size_t>(i)];
-        QVERIFY2(p.waitForFinished(240000), "a filing process did not end");
-        const QByteArray why = sources[i].toUtf8() + " not filed: " + p.readAllStandardError();
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0, why.constData());
-        archived << QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-    }
-    qInfo("%d processes filed in %lld ms", n, static_cast<long long>(timer.elapsed()));
-
-    // Each document once, whole, in the client's folder; its source gone; no copy left
-    // half way beside them.
-    const QString folder = QFileInfo(archived.front()).path();
-    QStringList names, fullNames;
-    for (int i = 0; i < n; ++i) {
-        QCOMPARE(QFileInfo(archived[i]).path(), folder);
-        QCOMPARE(Content(archived[i]), contents[i]);
-        QVERIFY2(!QFileInfo::exists(sources[i]), qPrintable(sources[i]));
-        names << QFileInfo(archived[i]).fileName();
-        fullNames << FullName(QDir(f.Docs()).relativeFilePath(archived[i]));
-    }
-    names.sort();
-    QCOMPARE(FolderEntries(folder), names);
-
-    // One row per document, each with an ID of its own and its four reminders under it.
-    QSet<qint64> ids;
-    QStringList rowNames;
-    for (const QVariantMap& row : f.DocsRows()) {
-        const qint64 id = row["ID"].toLongLong();
+        QVERIFY2(p.state() == QProcess::NotRunning || p.waitForFinished(240000),
+                 "a filing process did not end");
+        const QByteArray err = p.readAllStandardError();
+        const QByteArray why = sources[i].toUtf8() + ": " + err;
+        QVERIFY2(p.exitStatus() == QProcess::NormalExit, why.constData());
+        const int status = p.exitCode();
+        ++outcomes[status];
+        const QString archived = folder + u"/load-%1.pdf"_s.arg(i);
+        const auto rows = Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE FULLNAME='" +
+                                               FullName(u"DOC1001/load-%1.pdf"_s.arg(i)) + "'");
+        if (status == 1) {
+            QCOMPARE(Content(sources[i]), contents[i]);
+            QVERIFY2(!QFile::exists(archived), why.constData());
+            QVERIFY2(rows.isEmpty(), why.constData());
+            continue;
+        }
+        QVERIFY2(status == 0 || status == 3, why.constData());
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(), archived);
+        QCOMPARE(Content(archived), contents[i]);
+        QVERIFY2(!QFile::exists(sources[i]), why.constData());
+        QCOMPARE(rows.size(), 1);
+        const qint64 id = rows[0]["ID"].toLongLong();
         QVERIFY2(id > 0 && !ids.contains(id), qPrintable(QString::number(id)));
         ids.insert(id);
-        rowNames << row["FULLNAME"].toString();
+        archivedNames << QFileInfo(archived).fileName();
         QStringList memos;
         for (const QVariantMap& m :
              Rows(u"BM"_s, u"SELECT METAPEL, MTYPE, MEMOTIME FROM UMEMO WHERE ID=%1"_s.arg(id))) {
@@ -98,11 +141,15 @@ void TestFilingLoad::everyDocumentFiledOnce() {
             memos << m["MTYPE"].toString() + '/' + m["METAPEL"].toString();
         }
         memos.sort();
-        QCOMPARE(memos, (QStringList{"31/Moshe", "31/דנה כהן", "32/Moshe", "32/דנה כהן"}));
+        const QStringList all{"31/Moshe", "31/דנה כהן", "32/Moshe", "32/דנה כהן"};
+        QCOMPARE(memos, status == 0 ? all : QStringList());
     }
-    rowNames.sort();
-    fullNames.sort();
-    QCOMPARE(rowNames, fullNames);
+    qInfo("%d processes in %lld ms; exit 0: %d, 1: %d, 3: %d", n,
+          static_cast<long long>(timer.elapsed()), outcomes[0], outcomes[1], outcomes[3]);
+    // Nothing beside the archived documents: no copy left half way.
+    archivedNames.sort();
+    QCOMPARE(FolderEntries(folder), archivedNames);
+    QCOMPARE(f.DocsRows().size(), archivedNames.size());
 }
 
 QTEST_MAIN(TestFilingLoad)
