@@ -3,6 +3,7 @@
 #include <QDir>
 #include <algorithm>
 
+#include "archive/field_limits.h"
 #include "filing/batch_choice.h"
 #include "filing/clean_file_name.h"
 #include "filing/filing_request.h"
@@ -111,6 +112,13 @@ std::optional<FilingAnswer> BatchAnswer(int mode, const QString& name, const Fil
         return std::nullopt;
     }
     answer.fileNameToSave = CCpath(dir) + answer.nameText;
+    const QString ext = SourceExt().isEmpty() ? QString() : QLatin1Char('.') + SourceExt();
+    const QString tooLong =
+        FieldTooLong(answer.details, (answer.fileNameToSave + ext).mid(MainPath().size()));
+    if (!tooLong.isEmpty()) {
+        Refuse(tooLong);
+        return std::nullopt;
+    }
     return answer;
 }
 

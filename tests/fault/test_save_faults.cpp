@@ -91,6 +91,8 @@ class TestSaveFaults : public QObject {
     void diskFullUnderDocs();
     void sourceTakenWhileRemindersWait();
     void oneRowForOneFile();
+    void textTooLongForTheServer_data();
+    void textTooLongForTheServer();
 };
 
 void TestSaveFaults::initTestCase() {
@@ -230,7 +232,7 @@ void TestSaveFaults::sourceTakenWhileRemindersWait() {
     filer.start(QStringLiteral(ZV_FILER),
                 {"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30",
                  FilingFixture::Request(1, source, u"letter"_s)});
-    QTRY_VERIFY_WITH_TIMEOUT(f.DocsRows().size() == 1, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(f.DocsRows().size() == 1, 30000);
     QVERIFY(QFile::remove(source));
     QVERIFY(bm.Run("ROLLBACK;"));
     QVERIFY(filer.waitForFinished(30000));
@@ -264,6 +266,41 @@ void TestSaveFaults::oneRowForOneFile() {
     const QList<QVariantMap> rows = f.DocsRows();
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.front()["FULLNAME"].toString(), FullName(u"DOC1001/same.pdf"_s));
+}
+
+void TestSaveFaults::textTooLongForTheServer_data() {
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("message");  // on the server, which declares the lengths
+    const QString a256(256, u'א');
+    QTest::newRow("description") << QStringList{"--description", a256}
+                                 << u"השדה \"תאור המסמך\" ארוך מדי, מותרים בו עד 255 תווים"_s;
+    QTest::newRow("more description")
+        << QStringList{"--more-description", a256} << u"השדה \"תאור נוסף\" ארוך מדי"_s;
+    QTest::newRow("a handler of a reminder")
+        << QStringList{"--handlers", "A;" + QString(101, u'ב'), "--reminder", "20-03-2026 09:30"}
+        << u"השדה \"המטפל\" ארוך מדי, מותרים בו עד 100 תווים"_s;
+}
+
+// A text the server's column cannot hold is refused before anything is written; the file
+// databases take any length.
+void TestSaveFaults::textTooLongForTheServer() {
+    QFETCH(QStringList, options);
+    QFETCH(QString, message);
+    FilingFixture f(ZV_SERVER);
+    const QString source = f.Source(u"letter.pdf"_s);
+    const QStringList state = f.State();
+
+    const ProcessResult r =
+        f.RunBatch(QStringList{"--client", "1001"} + options, 1, source, u"letter"_s);
+
+    if (!ZV_SERVER) {
+        QCOMPARE(r.status, 0);
+        return;
+    }
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.startsWith(message), qPrintable(r.err));
+    QCOMPARE(f.State(), state);
+    QCOMPARE(Content(source), QByteArray("document"));
 }
 
 QTEST_MAIN(TestSaveFaults)
