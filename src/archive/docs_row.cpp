@@ -41,9 +41,27 @@ QDateTime CreationTime(const QFileInfo& info) {
     return born.isValid() ? born : info.lastModified();
 }
 
+// The path as DOCS stores it: below MainPath, with the suite's separators.
+QString StoredPath(const QString& fullPath) {
+    QString rel = fullPath.mid(MainPath().size());
+    return rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
+// The rows of a stored path. It compares without case on every back-end, as on the file
+// databases and a usual SQL Server; PostgreSQL compares text with case.
+std::unique_ptr<Recordset> OpenDocRows(Database& db, const QString& rel, int type) {
+    const QString quoted = QLatin1Char('\'') + FixQuote(rel) + QLatin1Char('\'');
+    return db.OpenRecordset(
+        db.IsPostgres() ? QStringLiteral("SELECT * FROM DOCS WHERE lower([FullName])=lower(") +
+                              quoted + QLatin1Char(')')
+                        : QStringLiteral("SELECT * FROM DOCS WHERE [FullName]=") + quoted,
+        type);
+}
+
 class DocRowWriter {
   public:
-    explicit DocRowWriter(const QString& fullPath) : fullPath_(fullPath) {}
+    DocRowWriter(const QString& fullPath, const QDateTime& created)
+        : fullPath_(fullPath), created_(created) {}
     ~DocRowWriter() {
         GClose(rs_);
         if (db_) {
@@ -71,12 +89,9 @@ class DocRowWriter {
         if (!IsFileExist(fullPath_)) {
             return false;
         }
-        QString rel = fullPath_.mid(MainPath().size());
-        rel.replace(QLatin1Char('/'), QLatin1Char('\\'));
+        const QString rel = StoredPath(fullPath_);
         const bool server = IsDocs();
 
-        // The path compares without case on every back-end, as on the file databases and
-        // a usual SQL Server; PostgreSQL compares text with case.
         bool opened = false;
         Do([&] {
             db_ = Database::Open(QStringLiteral("MDOCS"), server);
@@ -85,15 +100,7 @@ class DocRowWriter {
             opened = true;
         });
         if (opened) {
-            const QString quoted = QLatin1Char('\'') + FixQuote(rel) + QLatin1Char('\'');
-            Do([&] {
-                rs_ = db_->OpenRecordset(
-                    db_->IsPostgres()
-                        ? QStringLiteral("SELECT * FROM DOCS WHERE lower([FullName])=lower(") +
-                              quoted + QLatin1Char(')')
-                        : QStringLiteral("SELECT * FROM DOCS WHERE [FullName]=") + quoted,
-                    dbOpenDynaset);
-            });
+            Do([&] { rs_ = OpenDocRows(*db_, rel, dbOpenDynaset); });
         }
         if (!rs_) {
             return false;
@@ -119,7 +126,9 @@ class DocRowWriter {
         }
 
         const QFileInfo file(DiskPath(fullPath_));
-        if (file.exists()) {
+        if (created_.isValid()) {
+            Set(QStringLiteral("DateCreated"), created_);
+        } else if (file.exists()) {
             Set(QStringLiteral("DateCreated"), CreationTime(file));
         }
         SetText(QStringLiteral("FULLNAME"), rel);
@@ -217,6 +226,7 @@ class DocRowWriter {
     }
 
     const QString fullPath_;
+    const QDateTime created_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;
     DocRecord record_;
@@ -224,8 +234,18 @@ class DocRowWriter {
 
 }  // namespace
 
-DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details) {
-    return DocRowWriter(fullPath).Run(details);
+DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details,
+                              const QDateTime& created) {
+    return DocRowWriter(fullPath, created).Run(details);
+}
+
+bool HasDocRow(const QString& fullPath) {
+    try {
+        const auto db = Database::Open(QStringLiteral("MDOCS"), IsDocs());
+        return OpenDocRows(*db, StoredPath(fullPath), dbOpenSnapshot)->RecordCount() > 0;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 }  // namespace zv

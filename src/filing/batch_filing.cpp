@@ -122,6 +122,27 @@ std::optional<FilingAnswer> BatchAnswer(int mode, const QString& name, const Fil
     return answer;
 }
 
+// A clash as the options settle it: another number for a numbered name (another filer took
+// this one a moment ago), the same name to replace the file, or nothing filed.
+std::optional<QString> SettleClash(const Clash& clash, const QString& name,
+                                   const FilingOptions& options) {
+    if (options.number) {
+        const std::optional<QString> next =
+            NumberedName(CleanFileName(name), SourceExt(), clash.dir);
+        const QString ext = !clash.document         ? QStringLiteral(".msg")
+                            : SourceExt().isEmpty() ? QString()
+                                                    : QLatin1Char('.') + SourceExt();
+        if (next && (clash.dir + *next + ext).compare(clash.proposed, Qt::CaseInsensitive) != 0) {
+            return clash.dir + *next + ext;
+        }
+    } else if (options.onClash == OnClash::Overwrite) {
+        return clash.proposed;
+    }
+    MsgBox(QStringLiteral("קיים קובץ בשם זה, המסמך לא תויק :") + kCrLf + clash.existing,
+           vbOKOnly | vbExclamation);
+    return std::nullopt;
+}
+
 }  // namespace
 
 Filed FileWithoutWindow(int mode, const QString& path, const QString& name,
@@ -133,13 +154,15 @@ Filed FileWithoutWindow(int mode, const QString& path, const QString& name,
             return {};
         }
         return FileDocument(
-            mode, path, name, *answer, [&options](const Clash& clash) -> std::optional<QString> {
-                if (options.onClash == OnClash::Overwrite) {
-                    return clash.proposed;
+            mode, path, name, *answer,
+            [&](const Clash& clash) { return SettleClash(clash, name, options); },
+            [&](const QString& twin) {
+                if (!options.fileDuplicate) {
+                    MsgBox(QStringLiteral("מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :") + kCrLf +
+                               twin,
+                           vbOKOnly | vbExclamation);
                 }
-                MsgBox(QStringLiteral("קיים קובץ בשם זה, המסמך לא תויק :") + kCrLf + clash.existing,
-                       vbOKOnly | vbExclamation);
-                return std::nullopt;
+                return options.fileDuplicate;
             });
     } catch (const std::exception& e) {
         MsgBox(FilingFailureText(AsVbError(e), mode, path, name));

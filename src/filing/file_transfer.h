@@ -1,18 +1,39 @@
 #pragma once
-// Moving a document into the archive: copying it over a target and removing the source.
+// Moving a document into the archive. A name in the archive appears only whole and only
+// where nothing was: the last step links a finished file in and fails if the name is taken,
+// so two filers that chose one name never replace each other's document. A filer killed at
+// any instant leaves no partial file under a real name; a temporary file it leaves carries
+// its process's identity and is removed by the next filer in that folder.
 
 #include <QString>
 
 namespace zv {
 
-// Copies source to target, replacing a file of that name. The copy is written beside the
-// target under a temporary name and renamed over it at the end, so a copy that fails half
-// way leaves an earlier file at target whole. Throws the runtime's VbError (70 permission
-// denied, 76 path not found, ...).
-void CopyFileOver(const QString& source, const QString& target);
+// How a document came to its archived name; what UndoPlace needs to take it back.
+struct Placement {
+    bool linked = false;  // a hard link of the source: no byte was copied
+    unsigned sourceMode = 0;
+};
+
+// Gives target the content of source. On one file system target becomes a hard link of the
+// source, with the permissions a new file in that folder gets; otherwise a copy is written
+// to a temporary file in target's folder, flushed to disk and linked in. Nothing is replaced:
+// a target that exists is error 58 (File already exists). Other failures throw the runtime's
+// VbError (53 source gone, 70 permission denied, 76 path not found ...), and nothing is left.
+Placement PlaceFile(const QString& source, const QString& target);
+// The same, replacing a file at target: the user chose to.
+Placement PlaceFileOver(const QString& source, const QString& target);
+// Takes a placed file back: removes target and gives a linked source its mode again.
+void UndoPlace(const QString& source, const QString& target, const Placement& placement);
+
+// Removes the temporary files that filers of this program left in folder and whose process
+// has ended.
+void RemoveAbandonedCopies(const QString& folder);
 
 // Whether both paths name one file on disk (also through other spellings or links).
 bool IsSameFile(const QString& a, const QString& b);
+// Whether two files hold the same bytes; the sizes are compared first.
+bool SameContent(const QString& a, const QString& b);
 
 // Deletes a file; throws the runtime's VbError when it cannot.
 void RemoveFile(const QString& path);

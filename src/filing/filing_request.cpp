@@ -8,6 +8,7 @@
 #include "archive/docs_row.h"
 #include "filing/clean_file_name.h"
 #include "filing/file_transfer.h"
+#include "util/clock.h"
 #include "util/file_utils.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -103,19 +104,45 @@ class HeldMessages {
     std::vector<Message> held_;
 };
 
+// A file in folder with the content of source that the document table knows: the same
+// document filed before under another name. Only files of the source's size are read.
+QString RecordedTwin(const QString& folder, const QString& source, const QString& target) {
+    const qint64 size = QFileInfo(DiskPath(source)).size();
+    QDirIterator it(DiskPath(folder), QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        it.next();
+        const QString candidate = folder + it.fileName();
+        if (it.fileInfo().size() == size && !IsSameFile(candidate, source) &&
+            candidate.compare(target, Qt::CaseInsensitive) != 0 && SameContent(candidate, source) &&
+            HasDocRow(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
+// The bytes of a file name that the file systems of this platform take.
+constexpr int kNameMaxBytes = 255;
+
 // One request in progress; each step that fails ends it unless this is a development run.
 class Filing {
   public:
     Filing(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-           const ClashResolver& resolve)
-        : mode_(mode), path_(path), name_(name), answer_(answer), resolve_(resolve) {}
+           const ClashResolver& resolve, const TwinQuestion& fileTwin)
+        : mode_(mode),
+          path_(path),
+          name_(name),
+          answer_(answer),
+          resolve_(resolve),
+          fileTwin_(fileTwin) {}
 
     Filed Run();
 
   private:
     bool Do(const std::function<void()>& step);
+    bool Refuse(const QString& text);
     bool ResolveClash(const QString& proposed);
-    bool Copy();
+    bool Place();
     Filed Record();
 
     int mode_;
@@ -123,10 +150,15 @@ class Filing {
     const QString& name_;
     const FilingAnswer& answer_;
     const ClashResolver& resolve_;
+    const TwinQuestion& fileTwin_;
     QString dir_;
     QString target_;
-    bool replaced_ = false;  // the copy took the place of an existing file
-    bool inPlace_ = false;   // the source is the target itself: nothing to copy or delete
+    bool replace_ = false;  // the user chose to replace the file at target
+    bool inPlace_ = false;  // the source is the target itself: nothing to place or delete
+    bool adopt_ = false;    // target already holds this document: nothing to place
+    bool placed_ = false;   // this filing put the file at target
+    bool linked_ = false;   // target is a hard link of the source
+    Placement placement_;
 };
 
 bool Filing::Do(const std::function<void()>& step) {
@@ -141,14 +173,40 @@ bool Filing::Do(const std::function<void()>& step) {
     return IsDevelopmentRun();
 }
 
-// While the target exists, asks for another name; the name proposed again (or the same
-// target) replaces the file. A new name that clashes too is asked about in turn, so no
-// file is replaced that the user was not shown.
+bool Filing::Refuse(const QString& text) {
+    MsgBox(text, vbOKOnly | vbCritical);
+    return false;
+}
+
+// While the target is taken, settles it. A file that is this document already (an earlier
+// filing of it stopped half way: a link of the source, or its content without a row) is
+// taken as it is; its content with a row of its own means it is filed already; any other
+// file is asked about, and the name proposed again (or the same target) replaces it. A new
+// name that clashes too is settled in turn, so no file is replaced that the user was not
+// shown.
 bool Filing::ResolveClash(const QString& proposed) {
     const bool document = mode_ == 1;
     QString shown = proposed;
     for (QString existing = ExistingFile(target_); !existing.isEmpty();
          existing = ExistingFile(target_)) {
+        target_ = existing;
+        if (QFileInfo(DiskPath(path_)).canonicalFilePath() ==
+            QFileInfo(DiskPath(existing)).canonicalFilePath()) {
+            inPlace_ = true;
+            return true;
+        }
+        if (IsSameFile(path_, existing)) {
+            adopt_ = linked_ = true;
+            return true;
+        }
+        if (SameContent(path_, existing)) {
+            if (!HasDocRow(existing)) {
+                adopt_ = true;
+                return true;
+            }
+            return Refuse(QStringLiteral("המסמך כבר תויק בשם :") + kCrLf + existing + kCrLf +
+                          QStringLiteral("קובץ המקור נשאר במקומו."));
+        }
         const std::optional<QString> chosen = resolve_(Clash{existing, shown, dir_, document});
         if (!chosen) {
             return false;
@@ -156,8 +214,8 @@ bool Filing::ResolveClash(const QString& proposed) {
         const QString next = document ? *chosen : MailExtensionRule(*chosen);
         if (next.compare(existing, Qt::CaseInsensitive) == 0) {
             // Replaced under its own name: no second file beside it, one row for both.
-            target_ = existing;
-            break;
+            replace_ = true;
+            return true;
         }
         target_ = next;
         shown = *chosen;
@@ -165,33 +223,51 @@ bool Filing::ResolveClash(const QString& proposed) {
     return true;
 }
 
-bool Filing::Copy() {
-    inPlace_ = IsSameFile(path_, target_);
-    if (inPlace_) {
-        return true;
+// Puts the document at target. A name that another filer took in the meantime is a clash
+// like any other.
+bool Filing::Place() {
+    for (;;) {
+        if (inPlace_ || adopt_) {
+            return true;
+        }
+        const QString fileName = target_.mid(LastSeparator(target_) + 1);
+        if (fileName.toUtf8().size() > kNameMaxBytes) {
+            return Refuse(QStringLiteral("שם הקובץ ארוך מדי, המסמך לא תויק :") + kCrLf + fileName);
+        }
+        RemoveAbandonedCopies(dir_);
+        try {
+            placement_ = replace_ ? PlaceFileOver(path_, target_) : PlaceFile(path_, target_);
+            placed_ = true;
+            linked_ = placement_.linked;
+            return true;
+        } catch (const VbError& e) {
+            if (e.Number() != err::FileAlreadyExists || replace_) {
+                Do([&] { throw e; });
+                return false;
+            }
+            if (ExistingFile(target_).isEmpty()) {
+                // Taken by something that is no file: a folder of that name.
+                Do([] { throw MakeError(err::PathFileAccess); });
+                return false;
+            }
+            if (!ResolveClash(target_)) {
+                return false;
+            }
+        }
     }
-    replaced_ = IsFileExist(target_);
-    // A failed copy over an existing file leaves that file there: it is not the document.
-    bool copied = false;
-    if (!Do([&] {
-            CopyFileOver(path_, target_);
-            copied = true;
-        })) {
-        return false;
-    }
-    DoEvents();
-    return copied && IsFileExist(target_);
 }
 
 Filed Filing::Record() {
     HeldMessages hold;
-    const DocRecord record = AddDocToListByAddIn(target_, &answer_.details);
+    // A link keeps its source's creation time; a copy would have been made now.
+    const DocRecord record =
+        AddDocToListByAddIn(target_, &answer_.details, linked_ ? Now() : QDateTime());
     const std::vector<HeldMessages::Message> held = hold.Release();
     if (!record) {
-        // Nothing is left in the archive without its row, but a file that was replaced is
-        // not removed: its own row may still describe it.
-        if (!inPlace_ && !replaced_) {
-            Do([&] { RemoveFile(target_); });
+        // Nothing this filing put in the archive stays without its row; a file it replaced
+        // is not removed, as its own row may still describe it.
+        if (placed_ && !replace_) {
+            Do([&] { UndoPlace(path_, target_, placement_); });
         }
         // One message: what happened to the document, then why.
         QString text =
@@ -241,20 +317,24 @@ Filed Filing::Record() {
 }
 
 Filed Filing::Run() {
-    if (!Do([&] {
-            dir_ = FolderOf(answer_.fileNameToSave);
-            BuildDirTree(dir_);
-        })) {
+    dir_ = FolderOf(answer_.fileNameToSave);
+    // Folders come from client and case numbers and codes that people type into the suite.
+    const QString archive = QDir::cleanPath(DiskPath(MainPath() + QStringLiteral("/DOCS")));
+    if (!QDir::cleanPath(DiskPath(dir_)).startsWith(archive + QLatin1Char('/'))) {
+        Refuse(QStringLiteral("ספריית היעד אינה בתוך ספריית המסמכים, המסמך לא תויק :") + kCrLf +
+               dir_);
         return {};
     }
+    if (!Do([&] { BuildDirTree(dir_); })) {
+        return {};
+    }
+    QString proposed;
     if (mode_ == 1) {
-        target_ = answer_.fileNameToSave;
+        target_ = dir_ + WithoutUnreadable(answer_.fileNameToSave.mid(dir_.size()));
         if (!SourceExt().isEmpty()) {
             target_ += QLatin1Char('.') + SourceExt();
         }
-        if (!ResolveClash(target_)) {
-            return {};
-        }
+        proposed = target_;
     } else if (mode_ == 2) {
         // Both names are cleaned: the typed one must not lead out of the folder either.
         const QString n = CleanFileName(name_);
@@ -262,16 +342,17 @@ Filed Filing::Run() {
         const QString base = !d.trimmed().isEmpty() && d.compare(n, Qt::CaseInsensitive) != 0
                                  ? d.trimmed()
                                  : n.trimmed();
-        const QString proposed = dir_ + base + QStringLiteral(".msg");
+        proposed = dir_ + base + QStringLiteral(".msg");
         // The clash is looked for under the name the file will have.
         target_ = MailExtensionRule(proposed);
-        if (!ResolveClash(proposed)) {
-            return {};
-        }
     } else {
         return {};
     }
-    if (!Copy()) {
+    const QString twin = RecordedTwin(dir_, path_, target_);
+    if (!twin.isEmpty() && !fileTwin_(twin)) {
+        return {};
+    }
+    if (!ResolveClash(proposed) || !Place()) {
         return {};
     }
     return Record();
@@ -286,8 +367,8 @@ QString ExtensionOf(const QString& path) {
 }
 
 Filed FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-                   const ClashResolver& resolve) {
-    return Filing(mode, path, name, answer, resolve).Run();
+                   const ClashResolver& resolve, const TwinQuestion& fileTwin) {
+    return Filing(mode, path, name, answer, resolve, fileTwin).Run();
 }
 
 QString FilingFailureText(const VbError& e, int mode, const QString& path, const QString& name) {

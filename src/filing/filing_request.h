@@ -36,6 +36,10 @@ struct Clash {
 // replace the existing file, or none to file nothing.
 using ClashResolver = std::function<std::optional<QString>(const Clash&)>;
 
+// Asked when the folder holds a recorded file with the source's content under another name:
+// returns whether to file the source anyway.
+using TwinQuestion = std::function<bool(const QString& twin)>;
+
 // The extension of the file a path names, without the dot; empty without one. A dot in a
 // folder name is no extension.
 QString ExtensionOf(const QString& path);
@@ -46,7 +50,7 @@ QString ExtensionOf(const QString& path);
 // what became of the document; a run-time failure is reported with the mode, path and name
 // and ends the request (in a development run the next step runs).
 Filed FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-                   const ClashResolver& resolve);
+                   const ClashResolver& resolve, const TwinQuestion& fileTwin);
 
 // The failure report of a filing request: "N-0-WorkWithStr-Description", then the error's
 // source, the mode, the path and the name on lines of their own.

@@ -29,6 +29,12 @@ std::optional<QString> AskSaveAs(const Clash& clash) {
            saveAs.CboEndName().currentText();
 }
 
+bool AskFileTwin(const QString& twin) {
+    return MsgBox(QStringLiteral("מסמך זהה כבר מתויק בספריה זו בשם :") + QStringLiteral("\r\n") +
+                      twin + QStringLiteral("\r\n") + QStringLiteral("לתייק אותו בכל זאת ?"),
+                  vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
+}
+
 }  // namespace
 
 Filed WorkWithStr(int mode, const QString& path, const QString& name) {
@@ -55,7 +61,7 @@ Filed WorkWithStr(int mode, const QString& path, const QString& name) {
         }
         answer.nameText = dialog.TxtTeurText();
         answer.details = dialog.Details();
-        return FileDocument(mode, path, name, answer, AskSaveAs);
+        return FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
     } catch (const std::exception& e) {
         MsgBox(FilingFailureText(AsVbError(e), mode, path, name));
     }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "data/values.h"
 #include "util/errors.h"
@@ -46,6 +47,14 @@ std::optional<QString> RelativeFolder(const QString& c, const QString& k, int u,
     return std::nullopt;
 }
 
+// Whether a folder built from numbers and codes that people type into the suite stays where
+// it is put: no part of it may climb ("..") out of the document root.
+bool StaysInside(const QString& rel) {
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    const QStringList parts = rel.split(separators);
+    return !parts.contains(QStringLiteral("..")) && !parts.contains(QStringLiteral("."));
+}
+
 }  // namespace
 
 int16_t GetClientNumWidth() {
@@ -66,6 +75,13 @@ QString GetDocsDirByClientTik(const QString& clientNum, const QString& kind, con
                  RelativeFolder(clientNum, kind, GetIntFromStr(subKind), caseNum, caseCode);
              if (!rel) {
                  result = DiskPath(DocsRoot());
+                 return;
+             }
+             if (!StaysInside(*rel)) {
+                 MsgBox(QStringLiteral(
+                            "ספריית הלקוח/התיק יוצאת מספריית המסמכים, לא ניתן לתייק בה : ") +
+                            QStringLiteral("\r\n") + *rel,
+                        vbOKOnly | vbCritical);
                  return;
              }
              const QString folder = DocsRoot() + QLatin1Char('/') + *rel;

@@ -50,6 +50,14 @@ QString SetReminder(FilingOptions& o, const QString& value) {
     return {};
 }
 
+QString SetOnDuplicate(FilingOptions& o, const QString& value) {
+    if (value != QLatin1String("skip") && value != QLatin1String("file")) {
+        return QStringLiteral("--on-duplicate takes skip or file, not: ") + value;
+    }
+    o.fileDuplicate = value == QLatin1String("file");
+    return {};
+}
+
 QString SetOnClash(FilingOptions& o, const QString& value) {
     if (value == QLatin1String("skip")) {
         o.onClash = OnClash::Skip;
@@ -86,6 +94,7 @@ const std::map<QByteArray, Setter>& ValueOptions() {
         {"--created", [](auto& o, const auto& v) { return SetDate(o.created, v); }},
         {"--reminder", SetReminder},
         {"--on-clash", SetOnClash},
+        {"--on-duplicate", SetOnDuplicate},
     };
     return options;
 }
@@ -153,6 +162,8 @@ QString FilingOptionsUsage() {
         "  --reminder \"DD-MM-YYYY HH:MM\"    a reminder;  --popup  it pops up\n"
         "  --on-clash skip|overwrite        a name clash: leave the source (default) or "
         "replace\n"
+        "  --on-duplicate skip|file         the same content filed already in the folder: leave\n"
+        "                                   the source (default) or file it anyway\n"
         "The archived file's path is printed on standard output. Exit status: 0 filed, 1 not\n"
         "filed (the source is left where it was), 2 a usage error, 3 filed and recorded but\n"
         "its reminders could not be saved.\n");

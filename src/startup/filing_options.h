@@ -32,6 +32,7 @@ struct FilingOptions {
     QString reminderTime;               // --reminder, its time "HH:MM"
     bool popup = false;                 // --popup
     OnClash onClash = OnClash::Skip;    // --on-clash
+    bool fileDuplicate = false;         // --on-duplicate file: file a content filed already
 };
 
 // Reads the filing option at args[i], with its value ("--name X" or "--name=X"), and

@@ -23,7 +23,9 @@ QString FileInto(
     const ClashResolver& resolve = [](const Clash&) { return std::nullopt; }) {
     SetSourceExt(ExtensionOf(source));
     FilingAnswer answer{f.Docs() + u"/DOC1001/מסמך"_s, typed, {}};
-    return FileDocument(mode, source, u"מסמך"_s, answer, resolve).archived;
+    return FileDocument(mode, source, u"מסמך"_s, answer, resolve,
+                        [](const QString&) { return true; })
+        .archived;
 }
 
 // One run of the program: mode, source, options (split at "|"), files in DOCS beforehand,
