@@ -1,6 +1,7 @@
 // The archive move on Linux: hard links, unnamed temporary files (O_TMPFILE) where the file
 // system has them, and process identities read from /proc.
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,11 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <array>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "filing/file_transfer.h"
 #include "util/errors.h"
@@ -90,36 +91,46 @@ class Fd {
     int fd_;
 };
 
+// The kernel cannot move the bytes this way here.
+bool Unsupported(int code) {
+    return code == EXDEV || code == ENOSYS || code == EINVAL || code == EOPNOTSUPP;
+}
+
+// Copies in to out in chunks, the kernel moving the bytes where it can, and starts writing
+// each chunk to disk while the next one is read, so that the flush at the end waits little.
 void CopyData(int in, int out, const QString& source) {
+    constexpr size_t kChunk = 8 << 20;
+    enum { Range, Send, Buffered } way = Range;
+    std::vector<char> buffer;
+    off_t done = 0;
     for (;;) {
-        const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, 1 << 30, 0);
-        if (n == 0) {
-            return;
+        ssize_t n = 0;
+        if (way == Range) {
+            n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
+        } else if (way == Send) {
+            n = ::sendfile(out, in, nullptr, kChunk);
+        } else {
+            buffer.resize(kChunk);
+            n = ::read(in, buffer.data(), buffer.size());
+            for (ssize_t w = 0, at = 0; n > 0 && at < n; at += w) {
+                w = ::write(out, buffer.data() + at, size_t(n - at));
+                if (w < 0) {
+                    Fail(errno, source);
+                }
+            }
         }
-        if (n > 0) {
+        if (n < 0 && done == 0 && way != Buffered && Unsupported(errno)) {
+            way = way == Range ? Send : Buffered;
             continue;
-        }
-        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) {
-            break;  // the kernel cannot here: copy through a buffer
-        }
-        Fail(errno, source);
-    }
-    std::array<char, 1 << 20> buffer{};
-    for (;;) {
-        const ssize_t n = ::read(in, buffer.data(), buffer.size());
-        if (n == 0) {
-            return;
         }
         if (n < 0) {
             Fail(errno, source);
         }
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out, buffer.data() + done, size_t(n - done));
-            if (w < 0) {
-                Fail(errno, source);
-            }
-            done += w;
+        if (n == 0) {
+            return;
         }
+        ::sync_file_range(out, done, n, SYNC_FILE_RANGE_WRITE);
+        done += n;
     }
 }
 
