@@ -17,6 +17,7 @@
 #include "data/connection_string.h"
 #include "data/database.h"
 #include "selection/kind_text.h"
+#include "selection/list_keys.h"
 #include "selection/list_model.h"
 #include "ui/font_fix.h"
 #include "util/errors.h"
@@ -166,9 +167,8 @@ void ListWindow::BuildControls() {
     grid_->setItemDelegate(new RowStyleDelegate(grid_));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The file variant marks exactly the current row; the server variant marks nothing.
-    grid_->setSelectionMode(IsServer() ? QAbstractItemView::NoSelection
-                                       : QAbstractItemView::SingleSelection);
+    // Exactly the current row is marked, on both back-ends: it is the row a choice takes.
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(false);
 
     counter_ = new QLabel(this);
@@ -210,6 +210,19 @@ void ListWindow::BuildControls() {
     connect(cmdReset_, &QPushButton::clicked, this, &ListWindow::ResetLayout);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ListWindow::UpdateCounter);
+
+    new ListKeys(*this, *txtSearch_, *grid_, [this] { Choose(); });
+    QWidget* order[] = {txtSearch_, cmdSearch_, check1_,   grid_,
+                        cmdOK_,     cmdAct_,    command1_, cmdReset_};
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (w) {
+            if (previous) {
+                setTabOrder(previous, w);
+            }
+            previous = w;
+        }
+    }
 }
 
 void ListWindow::showEvent(QShowEvent* event) {

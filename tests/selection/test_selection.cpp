@@ -137,6 +137,9 @@ class TestSelection : public QObject {
     void brokenLayoutFile();
     void check1Persisted();
 
+    void keyboard_data();
+    void keyboard();
+
     void chooseClient();
     void clientTeur();
     void clientCaseNeedsClient();
@@ -401,6 +404,68 @@ void TestSelection::check1Persisted() {
         ListWindow again(kNames);
         again.show();
         QCOMPARE(again.findChild<QCheckBox*>(u"Check1"_s)->isChecked(), tick);
+    }
+}
+
+// Keys as a person presses them, from the window's opening: the row chosen (-1: closed
+// without a choice; -2: still open) and the control that has the focus at the end.
+void TestSelection::keyboard_data() {
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("focus");
+    const int enter = Qt::Key_Return;
+    const int down = Qt::Key_Down;
+    QTest::newRow("search, Down, Enter chooses the first row")
+        << false << u"כהן"_s << QList<int>{enter, down, enter} << 0 << u"TDBGrid1"_s;
+    QTest::newRow("Down in the grid moves to the next row")
+        << true << u"ישראלי"_s << QList<int>{enter, down, down, down, Qt::Key_Enter} << 2
+        << u"TDBGrid1"_s;
+    QTest::newRow("Page Down enters the grid on its current row")
+        << false << QString() << QList<int>{Qt::Key_PageDown, enter} << 0 << u"TDBGrid1"_s;
+    QTest::newRow("Escape in the search box")
+        << false << u"כהן"_s << QList<int>{enter, Qt::Key_Escape} << -1 << u"txtSearch"_s;
+    QTest::newRow("Escape in the grid")
+        << true << u"ישראלי"_s << QList<int>{enter, down, down, Qt::Key_Escape} << -1
+        << u"TDBGrid1"_s;
+    QTest::newRow("Tab leaves the grid for the choose button")
+        << true << u"ישראלי"_s << QList<int>{enter, down, down, Qt::Key_Tab} << -2 << u"CmdOK"_s;
+}
+
+void TestSelection::keyboard() {
+    QFETCH(bool, names);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, chosen);
+    QFETCH(QString, focus);
+    ListWindow w(names ? kNames : kClients);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"txtSearch"_s);
+    w.findChild<QLineEdit*>(u"txtSearch"_s)->setText(text);
+    QString focused;
+    for (const int key : keys) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        // A window that closed keeps the focus nowhere: the last control that had it.
+        if (const auto* now = QApplication::focusWidget()) {
+            focused = now->objectName();
+        }
+    }
+    QCOMPARE(focused, focus);
+    QCOMPARE(w.isVisible(), chosen == -2);
+    QCOMPARE(w.IsCancel(), chosen == -1);
+    if (chosen >= 0) {
+        QCOMPARE(w.AbsolutePosition(), chosen);
+        QVERIFY(w.HasCurrentRow());
+    }
+    if (chosen != -1) {
+        // The whole current row is marked, and nothing else.
+        const auto marked = Grid(w)->selectionModel()->selectedRows();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.first().row(), w.AbsolutePosition());
+        QCOMPARE(Grid(w)->selectionModel()->selectedIndexes().size(), w.Model().columnCount());
     }
 }
 
