@@ -90,6 +90,7 @@ class FrmGetDocDet : public QDialog {
     ChoiceLabels Labels() const;
     void SetLabels(const ChoiceLabels& labels);
     void Choose(bool (*choose)(ChoiceLabels&));
+    void TakeChoice(const ChoiceLabels& labels);
     // Buttons and fields
     void CmdListOpen_Click();
     void CmdOK_Click();

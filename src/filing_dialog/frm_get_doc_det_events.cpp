@@ -113,9 +113,16 @@ void FrmGetDocDet::SetLabels(const ChoiceLabels& l) {
 void FrmGetDocDet::Choose(bool (*choose)(ChoiceLabels&)) {
     ChoiceLabels labels = Labels();
     if (choose(labels)) {
-        SetLabels(labels);
-        RefreshDocsFolder();
+        TakeChoice(labels);
     }
+}
+
+void FrmGetDocDet::TakeChoice(const ChoiceLabels& labels) {
+    SetLabels(labels);
+    RefreshDocsFolder();
+    // The next step is the name; Enter there confirms.
+    ui_->TxtTeur->setFocus();
+    ui_->TxtTeur->selectAll();
 }
 
 void FrmGetDocDet::CmdOK_Click() {
