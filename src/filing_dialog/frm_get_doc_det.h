@@ -94,6 +94,8 @@ class FrmGetDocDet : public QDialog {
     // Buttons and fields
     void CmdListOpen_Click();
     void CmdOK_Click();
+    bool NameGiven();
+    bool ReminderValid();
     void Command3_Click();
     void CmdNow_Click(bool checked);
     void ChkIsMemo_Click();
