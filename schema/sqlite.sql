@@ -102,6 +102,7 @@ CREATE TABLE LOOKFOR (
 );
 CREATE INDEX LOOKFOR_CLIENT ON LOOKFOR (LakNum, OptKey, Tik);
 CREATE INDEX LOOKFOR_KIND ON LOOKFOR (OptKey, LakNum);
+CREATE INDEX LOOKFOR_KIND_TIK ON LOOKFOR (OptKey, Tik);
 CREATE INDEX LOOKFOR_L_NAME ON LOOKFOR (L_NAME);
 -- The search index of the list window: trigrams of the searched columns, in step with the
 -- table through its triggers. An existing installation gets it from zorvane-search-index.
