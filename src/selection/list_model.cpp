@@ -76,7 +76,10 @@ void ListModel::FinishCount() {
         shown_ = all;
         endRemoveRows();
     }
-    emit dataChanged(index(0, 0), index(std::max(0, shown_ - 1), columnCount() - 1));
+    if (shown_ > 0) {
+        // Rows read again by key when the list changed in between.
+        emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+    }
     emit counted();
 }
 

@@ -16,6 +16,7 @@ namespace zv {
 
 class Database;
 class PagedRows;
+class VbError;
 
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -56,7 +57,7 @@ class ListModel : public QAbstractTableModel {
 
   private:
     void FinishCount();
-    void Failed(const QString& procedure, const class VbError& e) const;
+    void Failed(const QString& procedure, const VbError& e) const;
 
     GridColumns columns_;
     Formatter formatter_;

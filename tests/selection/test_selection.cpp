@@ -91,7 +91,7 @@ QList<QSqlRecord> AllRows(ListWindow& w) {
 // The keys of a query's rows, in its order, read on a connection of their own after these
 // settings.
 QStringList Keys(const QString& database, const ListQuery& query, const QStringList& settings) {
-    auto db = Database::Open(database, kServer);
+    auto db = Database::Open(database, query.server);
     for (const auto& setting : settings) {
         db->Execute(setting);
     }
@@ -734,7 +734,6 @@ void TestSelection::namesWindowFitsItsColumns() {
 // command adds the index (once), its triggers keep it in step with the sqlite3 shell's
 // writes, and the window finds the same rows through it.
 void TestSelection::searchIndexAddedLater() {
-#ifdef ZV_SEARCH_INDEX_PROGRAM
     const QString dir = env_->Root() + u"/without-index"_s;
     QVERIFY(QDir().mkpath(dir));
     for (const QString& file : {u"OFFICE.MDB"_s, u"ZORVA.MDB"_s, u"Zorvane.Exe"_s}) {
@@ -750,8 +749,9 @@ void TestSelection::searchIndexAddedLater() {
         QCOMPARE(Run(u"sqlite3"_s, {dir + '/' + database + u".MDB"_s, drop}), 0);
     }
     SetMainPath(dir);
+    // The file databases, also in the server tests' installation.
     const auto found = [](const QString& text) {
-        ListWindow w(kNames);
+        ListWindow w(ListVariant::FrmLookFor);
         w.show();
         Search(w, text);
         return Column(w, u"LookForID"_s);
@@ -781,9 +781,6 @@ void TestSelection::searchIndexAddedLater() {
     }
     // The last "כהן" was renamed.
     QCOMPARE(found(u"כהן"_s), QStringList());
-#else
-    QSKIP("the search index is the file databases' own");
-#endif
 }
 
 // The client's number and name; the case labels are cleared.
