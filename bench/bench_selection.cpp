@@ -6,13 +6,17 @@
 // DIR is an installation made by zorvane-sample-install --large (with --server for the
 // PostgreSQL figures). Prints a Markdown table of median times in milliseconds.
 
+#include <sys/resource.h>
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTableView>
 #include <QTemporaryFile>
+#include <QTest>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -30,10 +34,11 @@ namespace zv {
 namespace {
 
 struct Case {
+    enum Kind { Open, Search, End };
     const char* what;
     bool names;
     QString clientNum;  // names window opened for this client
-    bool search;        // false: opening the window
+    Kind kind;
     QString text;
 };
 
@@ -67,8 +72,8 @@ ListQuery QueryOf(const Case& c, bool server) {
     if (!c.names) {
         return ClientListQuery(server, c.text);
     }
-    return c.search ? NamesSearchQuery(server, c.clientNum, c.text)
-                    : NamesOpenQuery(server, c.clientNum);
+    return c.kind == Case::Open ? NamesOpenQuery(server, c.clientNum)
+                                : NamesSearchQuery(server, c.clientNum, c.text);
 }
 
 // The text the engine's own shell runs. The file database reads the Jet texts through
@@ -145,13 +150,18 @@ ShellTime ShellMs(const Target& target, const Case& c) {
 }
 
 struct WindowTime {
-    double ms;       // opening, or a search repeated in an open window
-    double firstMs;  // searches: the first search of a fresh window
+    double ms;         // opening; a search: to its first rows painted; the end: Ctrl+End painted
+    double countedMs;  // a search: to the count known and the grid spanning the whole list
     long long rows;
 };
 
-// Opening: a fresh window shown and painted. Searching: the search of an open window, once
-// on a fresh window and once more.
+void Paint(ListWindow& w) {
+    w.findChild<QTableView*>(QStringLiteral("TDBGrid1"))->viewport()->repaint();
+}
+
+// Opening: a fresh window shown and painted. Searching: a search of an open window (after
+// the same search once, which warms the caches), to its first rows painted and then to its
+// count. The end: Ctrl+End in the grid of the counted list, painted.
 WindowTime WindowMs(const Target& target, const Case& c) {
     ListWindow w(VariantOf(c, target.server));
     w.SetClientNum(c.clientNum);
@@ -160,21 +170,42 @@ WindowTime WindowMs(const Target& target, const Case& c) {
         w.show();
         QApplication::processEvents();
     };
-    if (!c.search) {
+    if (c.kind == Case::Open) {
         t.ms = TimeMs(show);
     } else {
         show();
         w.findChild<QLineEdit*>(QStringLiteral("txtSearch"))->setText(c.text);
-        auto search = [&] {
-            w.DoSearch();
-            QApplication::processEvents();
-        };
-        t.firstMs = TimeMs(search);
-        t.ms = TimeMs(search);
+        w.DoSearch();
+        w.RecordCount();
+        QElapsedTimer timer;
+        timer.start();
+        w.DoSearch();
+        Paint(w);
+        const double first = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        w.RecordCount();
+        QApplication::processEvents();
+        t.countedMs = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        t.ms = first;
+        if (c.kind == Case::End) {
+            auto* grid = w.findChild<QTableView*>(QStringLiteral("TDBGrid1"));
+            grid->setFocus();
+            t.ms = TimeMs([&] {
+                QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+                Paint(w);
+            });
+            t.countedMs = 0;
+        }
     }
     t.rows = w.RecordCount();
     w.close();
     return t;
+}
+
+// The peak resident memory of this process so far, in MB.
+double PeakMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void Run(const Target& target, const std::vector<Case>& cases, int runs) {
@@ -183,12 +214,12 @@ void Run(const Target& target, const std::vector<Case>& cases, int runs) {
     SetIsZorva(target.server);
     std::printf("\n%s\n\n", target.server ? "PostgreSQL" : "File database (SQLite)");
     std::printf(
-        "| window | operation | rows | window ms | first search ms | engine ms | "
+        "| window | operation | rows | window ms | counted ms | engine ms | "
         "shell process ms | ratio |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
     for (const auto& c : cases) {
         std::vector<double> window;
-        std::vector<double> first;
+        std::vector<double> counted;
         std::vector<double> engine;
         std::vector<double> shell;
         long long rows = 0;
@@ -197,7 +228,7 @@ void Run(const Target& target, const std::vector<Case>& cases, int runs) {
         for (int i = 0; i < runs; ++i) {
             const auto timed = WindowMs(target, c);
             window.push_back(timed.ms);
-            first.push_back(timed.firstMs);
+            counted.push_back(timed.countedMs);
             rows = timed.rows;
             const auto bare = ShellMs(target, c);
             engine.push_back(bare.engineMs);
@@ -206,12 +237,14 @@ void Run(const Target& target, const std::vector<Case>& cases, int runs) {
         const double w = Median(window);
         const double e = Median(engine);
         // The shell's timer counts whole milliseconds on the file database.
-        std::printf("| %s | %s | %lld | %.1f | %s | %.1f | %.1f | %.2f |\n",
-                    qPrintable(ListWindow::FormName(VariantOf(c, target.server))), c.what, rows, w,
-                    c.search ? qPrintable(QString::number(Median(first), 'f', 1)) : "", e,
-                    Median(shell), w / std::max(e, 1.0));
+        std::printf(
+            "| %s | %s | %lld | %.1f | %s | %.1f | %.1f | %.2f |\n",
+            qPrintable(ListWindow::FormName(VariantOf(c, target.server))), c.what, rows, w,
+            c.kind == Case::Search ? qPrintable(QString::number(Median(counted), 'f', 1)) : "", e,
+            Median(shell), w / std::max(e, 1.0));
         std::fflush(stdout);
     }
+    std::printf("\nPeak resident memory of the benchmark process so far: %.0f MB\n", PeakMb());
 }
 
 }  // namespace
@@ -243,26 +276,41 @@ int main(int argc, char** argv) {
     zv::SetVolnaGlobNum(parser.value(QStringLiteral("client-number")));
     const int runs = std::max(1, parser.value(QStringLiteral("runs")).toInt());
 
-    const std::vector<zv::Case> cases{
-        {"open", false, {}, false, {}},
-        {"search, few rows (\"O'Neil\")", false, {}, true, QStringLiteral("O'Neil")},
-        {"search, many rows (\"כהן\")", false, {}, true, QStringLiteral("כהן")},
-        {"open (empty until a search)", true, {}, false, {}},
-        {"open, one client's cases", true, QStringLiteral("1001"), false, {}},
-        {"search, few rows (\"O'Neil\")", true, {}, true, QStringLiteral("O'Neil")},
-        {"search, many rows (\"כהן\")", true, {}, true, QStringLiteral("כהן")},
-        {"search, every name (empty text)", true, {}, true, {}},
+    using K = zv::Case;
+    const QString wild = QStringLiteral("\u0001");  // the back-end's "any run", set below
+    std::vector<zv::Case> cases{
+        {"open", false, {}, K::Open, {}},
+        {"search, few rows (\"O'Neil\")", false, {}, K::Search, QStringLiteral("O'Neil")},
+        {"search, many rows (\"כהן\")", false, {}, K::Search, QStringLiteral("כהן")},
+        {"search, two letters (\"לו\")", false, {}, K::Search, QStringLiteral("לו")},
+        {"open (empty until a search)", true, {}, K::Open, {}},
+        {"open, one client's cases", true, QStringLiteral("1001"), K::Open, {}},
+        {"search, few rows (\"O'Neil\")", true, {}, K::Search, QStringLiteral("O'Neil")},
+        {"search, many rows (\"כהן\")", true, {}, K::Search, QStringLiteral("כהן")},
+        {"search, wildcard (\"כ*ן\")", true, {}, K::Search, QStringLiteral("כ\u0001ן")},
+        {"search, two letters (\"לו\")", true, {}, K::Search, QStringLiteral("לו")},
+        {"search, two letters (\"רב\")", true, {}, K::Search, QStringLiteral("רב")},
+        {"search, every name (empty text)", true, {}, K::Search, {}},
+        {"Ctrl+End in every name", true, {}, K::End, {}},
+    };
+    const auto withWildcard = [&](const QString& any) {
+        auto adapted = cases;
+        for (auto& c : adapted) {
+            c.text.replace(wild, any);
+        }
+        return adapted;
     };
     const QString dir = parser.positionalArguments().first();
     if (!parser.isSet(QStringLiteral("server-only"))) {
-        zv::Run({false, dir, {}, {}}, cases, runs);
+        zv::Run({false, dir, {}, {}}, withWildcard(QStringLiteral("*")), runs);
     }
     const QString server = parser.value(QStringLiteral("server"));
     if (!server.isEmpty()) {
         zv::SetProvider(QStringLiteral("PostgreSQL"));
         zv::SetDataSource(server);
         zv::SetUserID(QStringLiteral("postgres"));
-        zv::Run({true, dir, server.section(',', 0, 0), server.section(',', 1)}, cases, runs);
+        zv::Run({true, dir, server.section(',', 0, 0), server.section(',', 1)},
+                withWildcard(QStringLiteral("%")), runs);
     }
     return 0;
 }

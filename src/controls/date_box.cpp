@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
@@ -49,6 +50,36 @@ QString MaskOf(const QString& vbFormat) {
         }
     }
     return mask + QStringLiteral(";_");
+}
+
+// The digit fields of a format: runs of d, m or y, with their position in the text.
+struct Field {
+    QChar letter;  // 'd', 'm' or 'y'
+    int start;
+    int width;
+};
+
+QList<Field> FieldsOf(const QString& vbFormat) {
+    QList<Field> fields;
+    for (int i = 0; i < vbFormat.size(); ++i) {
+        const QChar lower = vbFormat.at(i).toLower();
+        if (lower != u'd' && lower != u'm' && lower != u'y') {
+            continue;
+        }
+        if (!fields.isEmpty() && fields.last().letter == lower &&
+            fields.last().start + fields.last().width == i) {
+            ++fields.last().width;
+        } else {
+            fields.append({lower, i, 1});
+        }
+    }
+    return fields;
+}
+
+// Two-digit years as the suite's Windows side reads them: 30 to 99 are 1930 to 1999, 00 to
+// 29 are 2000 to 2029.
+int FullYear(int twoDigits) {
+    return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
 }
 
 // Qt spells months with capitals; minutes do not occur in a date format.
@@ -384,10 +415,51 @@ void DateBox::LayOut() {
     edit_->setGeometry(left, 0, qMax(0, right - left), h);
 }
 
+// A day or month of one digit gets its leading zero, a year of two digits its century, and a
+// missing year is this year's, when the day and the month are there; other texts are left
+// as they are.
+void DateBox::Complete() {
+    QString shown = edit_->displayText();
+    if (!HasDigit(shown) || shown.size() != format_.size()) {
+        return;
+    }
+    const QChar blank = u'_';
+    bool dayAndMonth = true;
+    for (const Field& f : FieldsOf(format_)) {
+        const QString digits = shown.mid(f.start, f.width).remove(blank);
+        if (f.letter != u'y') {
+            dayAndMonth = dayAndMonth && !digits.isEmpty();
+        }
+    }
+    if (!dayAndMonth) {
+        return;
+    }
+    for (const Field& f : FieldsOf(format_)) {
+        const QString digits = shown.mid(f.start, f.width).remove(blank);
+        QString full = digits;
+        if (f.letter == u'y') {
+            if (digits.isEmpty()) {
+                full = QString::number(Today().year());
+            } else if (digits.size() == 2 && f.width == 4) {
+                full = QString::number(FullYear(digits.toInt()));
+            }
+        } else if (digits.size() < f.width) {
+            full = digits.rightJustified(f.width, u'0');
+        }
+        if (full.size() == f.width) {
+            shown.replace(f.start, f.width, full);
+        }
+    }
+    if (shown != edit_->displayText()) {
+        edit_->setText(shown);
+    }
+}
+
 bool DateBox::Check() {
     if (checking_) {
         return true;
     }
+    Complete();
     const QString text = Text();
     if (text.isEmpty()) {
         accepted_ = QDate();
@@ -420,6 +492,8 @@ void DateBox::PopUp() {
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setDateRange(GDate::MinDate(), GDate::MaxDate());
         calendar_->setFirstDayOfWeek(dropDown_.FirstDayOfWeek);
+        // Hebrew month and day names, whatever the system's language.
+        calendar_->setLocale(QLocale(QLocale::Hebrew, QLocale::Israel));
         layout->addWidget(calendar_);
         auto pick = [this](const QDate& d) {
             popup_->hide();
@@ -451,21 +525,25 @@ void DateBox::Step(int days) {
     SetDate(qBound(GDate::MinDate(), next, GDate::MaxDate()));
 }
 
+// A separator typed after one digit of a day or month ("5." of "5.12.2026") closes the field
+// with a leading zero, as the date is meant, and moves on to the next field.
 void DateBox::JumpToNextField() {
     const int from = edit_->cursorPosition();
-    auto isLiteral = [this](int i) {
-        const QChar lower = format_.at(i).toLower();
-        return lower != u'd' && lower != u'm' && lower != u'y';
-    };
-    // Right after a literal the separator has been passed already.
-    if (from > 0 && from <= format_.size() && isLiteral(from - 1)) {
-        return;
-    }
-    for (int i = from; i < format_.size(); ++i) {
-        if (isLiteral(i)) {
-            edit_->setCursorPosition(i + 1);
-            return;
+    for (const Field& f : FieldsOf(format_)) {
+        const int end = f.start + f.width;
+        if (from <= f.start || from > end) {
+            // Right after a literal the separator has been passed already.
+            continue;
         }
+        const QString digits = edit_->displayText().mid(f.start, f.width).remove(u'_');
+        if (f.letter != u'y' && !digits.isEmpty() && digits.size() < f.width) {
+            edit_->setSelection(f.start, f.width);
+            edit_->insert(digits.rightJustified(f.width, u'0'));
+        }
+        if (end < format_.size()) {
+            edit_->setCursorPosition(end + 1);
+        }
+        return;
     }
 }
 

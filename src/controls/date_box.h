@@ -58,7 +58,8 @@ class DateBox : public QWidget {
     void SetLeftReserve(int pixels);
 
     // Checks the typed text: an empty box or a date of the accepted range is taken; any
-    // other text raises Invalid and is not taken. Returns whether the text was taken.
+    // other text raises Invalid and is not taken. Returns whether the text was taken. A date
+    // typed short is completed first: "5.3" is 05-03 of this year, "5/3/26" 05-03-2026.
     bool Check();
     // Back to the last accepted date.
     void Restore();
@@ -88,6 +89,7 @@ class DateBox : public QWidget {
     QString Spell(const QDate& d) const;
     void Step(int days);
     void JumpToNextField();
+    void Complete();
     void UpdateButtons();
 
     class Editor;

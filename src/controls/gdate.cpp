@@ -13,6 +13,7 @@
 #include "ui/font_fix.h"
 #include "util/clock.h"
 #include "util/errors.h"
+#include "util/hebrew_text.h"
 #include "util/ui.h"
 
 namespace zv {
@@ -366,11 +367,13 @@ void GDate::ReportInvalid(bool outOfRange) {
     bool restore = true;
     if (outOfRange) {
         MsgBox(QStringLiteral("קליטה של ערך לא מחוץ לטווח תאריכים 01-01-1900 >-< 31-12-2099 ") +
-                   QStringLiteral("\r\n") + QStringLiteral("נעשה נסיון לקלוט תאריך : ") + text,
+                   QStringLiteral("\r\n") + QStringLiteral("נעשה נסיון לקלוט תאריך : ") +
+                   Isolated(text),
                vbExclamation, AppTitle());
         emit InvalidRange(restore);
     } else {
-        MsgBox(QStringLiteral("קליטה של ערך לא חוקי לתאריך : ") + text, vbExclamation, AppTitle());
+        MsgBox(QStringLiteral("קליטה של ערך לא חוקי לתאריך : ") + Isolated(text), vbExclamation,
+               AppTitle());
         emit InvalidValue(restore);
     }
     if (restore) {

@@ -3,6 +3,7 @@
 #include "ui/font_fix.h"
 #include "ui_frm_save_as.h"
 #include "util/state.h"
+#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -70,7 +71,18 @@ void FrmSaveAs::Load() {
     ui_->TxtName->setFocus();
 }
 
+// A name of nothing but blanks and refused characters would give a hidden file named by its
+// extension alone.
 void FrmSaveAs::Confirm() {
+    QString name = ui_->TxtName->text();
+    for (const QChar c : BadFileChars()) {
+        name.remove(c);
+    }
+    if (name.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("יש לקבוע שם לקובץ הנשמר"), vbCritical);
+        ui_->TxtName->setFocus();
+        return;
+    }
     HideConfirmed();
 }
 

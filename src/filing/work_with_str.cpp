@@ -7,6 +7,7 @@
 #include "filing/clean_file_name.h"
 #include "filing/filing_request.h"
 #include "filing_dialog/frm_get_doc_det.h"
+#include "util/file_utils.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -50,18 +51,27 @@ Filed WorkWithStr(int mode, const QString& path, const QString& name) {
             dialog.SetIsCaptureMail(true);
         }
         dialog.SetDefultName(CleanFileName(name));
-        ShowModal(dialog);
-        if (dialog.IsCancel()) {
-            return {};
+        // Until the document is filed or the user leaves the dialog: a save-as that was
+        // cancelled, or a failure that left the source where it was, brings the dialog back
+        // with everything typed.
+        for (;;) {
+            ShowModal(dialog);
+            if (dialog.IsCancel()) {
+                return {};
+            }
+            FilingAnswer answer;
+            answer.fileNameToSave = dialog.FileNameToSave();
+            if (answer.fileNameToSave.isEmpty()) {
+                return {};
+            }
+            answer.nameText = dialog.TxtTeurText();
+            answer.details = dialog.Details();
+            const Filed filed = FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
+            // Another mode files nothing by design.
+            if (!filed.archived.isEmpty() || (mode != 1 && mode != 2) || !IsFileExist(path)) {
+                return filed;
+            }
         }
-        FilingAnswer answer;
-        answer.fileNameToSave = dialog.FileNameToSave();
-        if (answer.fileNameToSave.isEmpty()) {
-            return {};
-        }
-        answer.nameText = dialog.TxtTeurText();
-        answer.details = dialog.Details();
-        return FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
     } catch (const std::exception& e) {
         MsgBox(FilingFailureText(AsVbError(e), mode, path, name));
     }

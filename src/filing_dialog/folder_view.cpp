@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
 
 #include "util/file_utils.h"
 
@@ -47,6 +49,13 @@ void FolderView::StartModel() {
     model_->setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
     model_->setReadOnly(true);
     connect(model_, &QFileSystemModel::rowsInserted, this, &FolderView::HideOutsideRows);
+    // A listing that lands, or rows that move, may have moved the tree's current row; it is
+    // put back once the view and its selection have taken the change.
+    const auto follow = [this] { FollowSelected(); };
+    connect(model_, &QFileSystemModel::rowsInserted, this, follow, Qt::QueuedConnection);
+    connect(model_, &QFileSystemModel::rowsRemoved, this, follow, Qt::QueuedConnection);
+    connect(model_, &QFileSystemModel::layoutChanged, this, follow, Qt::QueuedConnection);
+    connect(model_, &QFileSystemModel::directoryLoaded, this, follow, Qt::QueuedConnection);
     setModel(model_);
     for (int col = 1; col < model_->columnCount(); ++col) {
         hideColumn(col);
@@ -80,11 +89,30 @@ bool FolderView::SelectPath(const QString& path) {
     if (!IsInArchive(path) || !QFileInfo(DiskPath(path)).isDir()) {
         return false;
     }
-    if (!model_) {
-        Select(DiskPath(Clean(path)));
-        return true;
+    Select(DiskPath(Clean(path)));
+    if (model_) {
+        ShowSelected(selected_);
     }
-    return ShowSelected(path);
+    return true;
+}
+
+void FolderView::FollowSelected() {
+    if (selected_.isEmpty() || model_->filePath(currentIndex()) == Clean(selected_)) {
+        return;
+    }
+    ShowSelected(selected_);
+}
+
+void FolderView::keyPressEvent(QKeyEvent* event) {
+    userMoving_ = true;
+    QTreeView::keyPressEvent(event);
+    userMoving_ = false;
+}
+
+void FolderView::mousePressEvent(QMouseEvent* event) {
+    userMoving_ = true;
+    QTreeView::mousePressEvent(event);
+    userMoving_ = false;
 }
 
 bool FolderView::ShowSelected(const QString& path) {
@@ -112,10 +140,9 @@ void FolderView::HideOutsideRows(const QModelIndex& parent, int first, int last)
 
 void FolderView::OnCurrentChanged(const QModelIndex& current) {
     const QString path = model_->filePath(current);
-    if (!current.isValid() || !IsInArchive(path)) {
-        return;
+    if (userMoving_ && current.isValid() && IsInArchive(path)) {
+        Select(DiskPath(path));
     }
-    Select(DiskPath(path));
 }
 
 void FolderView::Select(const QString& path) {

@@ -2,6 +2,11 @@
 // The folder tree of the filing dialog: folders only, confined to the archive MainPath/DOCS.
 // The archive folder itself is the single top entry; nothing outside it is shown or can be
 // selected, so every target folder is one the suite can resolve.
+//
+// The selected folder is held here, not in the tree: the file-system model lists folders in
+// the background and moves its rows when a listing lands, which moves the tree's current
+// row by itself. Only the user's keys and clicks and SelectPath change the selected folder;
+// the tree is brought back to it whenever the model changes.
 
 #include <QString>
 #include <QTreeView>
@@ -19,9 +24,9 @@ class FolderView : public QTreeView {
     // Roots the tree at the archive folder (created elsewhere).
     void SetArchiveRoot(const QString& docsPath);
     const QString& ArchiveRoot() const { return root_; }
-    // Selects and shows a folder of the archive at once, also one created a moment ago.
-    // A folder outside the archive, or one that does not exist, leaves the selection as it
-    // was and gives false.
+    // Selects a folder of the archive at once, also one created a moment ago, and shows it
+    // in the tree as soon as the tree holds its row. A folder outside the archive, or one
+    // that does not exist, leaves the selection as it was and gives false.
     bool SelectPath(const QString& path);
     // The selected folder; empty before the first selection.
     const QString& SelectedPath() const { return selected_; }
@@ -34,6 +39,8 @@ class FolderView : public QTreeView {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     void StartModel();
@@ -42,11 +49,13 @@ class FolderView : public QTreeView {
     void Select(const QString& path);
     void HideOutsideRows(const QModelIndex& parent, int first, int last);
     void OnCurrentChanged(const QModelIndex& current);
+    void FollowSelected();
 
     QFileSystemModel* model_ = nullptr;
     QString root_;
     QString top_;
     QString selected_;
+    bool userMoving_ = false;
 };
 
 }  // namespace zv

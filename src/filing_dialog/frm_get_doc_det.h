@@ -90,9 +90,12 @@ class FrmGetDocDet : public QDialog {
     ChoiceLabels Labels() const;
     void SetLabels(const ChoiceLabels& labels);
     void Choose(bool (*choose)(ChoiceLabels&));
+    void TakeChoice(const ChoiceLabels& labels);
     // Buttons and fields
     void CmdListOpen_Click();
     void CmdOK_Click();
+    bool NameGiven();
+    bool ReminderValid();
     void Command3_Click();
     void CmdNow_Click(bool checked);
     void ChkIsMemo_Click();

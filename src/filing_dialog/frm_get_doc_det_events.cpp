@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTime>
 
 #include "controls/gdate.h"
 #include "dialogs/frm_get_password.h"
@@ -12,6 +13,7 @@
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/keyboard_layout.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -113,9 +115,16 @@ void FrmGetDocDet::SetLabels(const ChoiceLabels& l) {
 void FrmGetDocDet::Choose(bool (*choose)(ChoiceLabels&)) {
     ChoiceLabels labels = Labels();
     if (choose(labels)) {
-        SetLabels(labels);
-        RefreshDocsFolder();
+        TakeChoice(labels);
     }
+}
+
+void FrmGetDocDet::TakeChoice(const ChoiceLabels& labels) {
+    SetLabels(labels);
+    RefreshDocsFolder();
+    // The next step is the name; Enter there confirms.
+    ui_->TxtTeur->setFocus();
+    ui_->TxtTeur->selectAll();
 }
 
 void FrmGetDocDet::CmdOK_Click() {
@@ -128,6 +137,11 @@ void FrmGetDocDet::CmdOK_Click() {
                 MsgBox(QStringLiteral("חובה לבחור לקוח / תיק רלוונטים לתיוק המסמך"), vbCritical);
                 return;
             }
+            if (!NameGiven() || !ReminderValid()) {
+                return;
+            }
+            // The target is formed from what the dialog shows now: the chosen folder and name.
+            SetFileName();
             const QString path = FileNameToSave();
             if (path.isEmpty()) {
                 MsgBox(QStringLiteral("יש לקבוע שם לקובץ הנשמר"), vbCritical);
@@ -135,7 +149,7 @@ void FrmGetDocDet::CmdOK_Click() {
             }
             if (IsFileExist(path)) {
                 const int answer = MsgBox(QStringLiteral("קיים קובץ בשם זה האם לשכתבו : ") +
-                                              QStringLiteral("\r\n") + path,
+                                              QStringLiteral("\r\n") + Isolated(path),
                                           vbQuestion | vbYesNo | vbDefaultButton2);
                 if (answer == vbNo) {
                     return;
@@ -143,6 +157,43 @@ void FrmGetDocDet::CmdOK_Click() {
             }
             accept();
         });
+}
+
+// An empty name would file the document as a hidden file named by its extension; a mail
+// gets its suggested name back to confirm or change.
+bool FrmGetDocDet::NameGiven() {
+    if (!ui_->TxtTeur->text().trimmed().isEmpty()) {
+        return true;
+    }
+    if (isCaptureMail_ || isFromScan_) {
+        ui_->TxtTeur->setText(defultName_);
+    }
+    MsgBox(QStringLiteral("חובה לקבוע שם למסמך שישמר"), vbCritical);
+    ui_->TxtTeur->setFocus();
+    ui_->TxtTeur->selectAll();
+    return false;
+}
+
+// A reminder needs its date and a time of the day; the time box may stay empty (08:00).
+bool FrmGetDocDet::ReminderValid() {
+    if (!ui_->ChkIsMemo->isChecked()) {
+        return true;
+    }
+    if (!ui_->TDateMemo->date().isValid()) {
+        MsgBox(QStringLiteral("יש לקלוט תאריך תזכורת, או לבטל את סימון התזכורת"), vbCritical);
+        ui_->TDateMemo->setFocus();
+        return false;
+    }
+    const QString time = ui_->TDBTime1->text().trimmed();
+    if (!time.isEmpty() && !QTime::fromString(time, QStringLiteral("H:m")).isValid()) {
+        MsgBox(QStringLiteral("שעת תזכורת אינה תקינה : ") + Isolated(time) +
+                   QStringLiteral("\r\n") + QStringLiteral("יש לקלוט שעה בין 00:00 ל-23:59"),
+               vbCritical);
+        ui_->TDBTime1->setFocus();
+        ui_->TDBTime1->selectAll();
+        return false;
+    }
+    return true;
 }
 
 bool FrmGetDocDet::GetPassword(const QString& prompt, const QString& mask, QString& text) {

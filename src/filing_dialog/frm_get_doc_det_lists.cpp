@@ -14,6 +14,7 @@
 #include "ui_frm_get_doc_det.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -90,8 +91,12 @@ void FrmGetDocDet::StartFolderView() {
 void FrmGetDocDet::RefreshDocsFolder() {
     const ChoiceLabels l = Labels();
     const QString folder = GetDocsDirByClientTik(l.lakNum, l.lblSug, l.lSugTik, l.lTik, l.lTikNum);
-    if (!folder.isEmpty()) {
-        ui_->FolderView1->SelectPath(folder);
+    // A target that did not follow the choice would file the document elsewhere: the user
+    // is told. A development run has been told already where the folder could not be made.
+    if (folder.isEmpty() ? !IsDevelopmentRun() : !ui_->FolderView1->SelectPath(folder)) {
+        MsgBox(QStringLiteral("בעיה בבניית ספריית לקוח/תיק") + QStringLiteral("\r\n") +
+                   Isolated(folder.isEmpty() ? l.lakNum : folder),
+               vbExclamation);
     }
 }
 

@@ -14,4 +14,8 @@ QString DecodeUtf8OrWindows1255(const QByteArray& bytes) {
     return hebrew.decode(bytes);
 }
 
+QString Isolated(const QString& ltrRun) {
+    return QChar(0x2066) + ltrRun + QChar(0x2069);
+}
+
 }  // namespace zv

@@ -9,4 +9,8 @@ namespace zv {
 
 QString DecodeUtf8OrWindows1255(const QByteArray& bytes);
 
+// A left-to-right run (a date, a path, a number) set apart inside a right-to-left message,
+// between the Unicode isolate marks, so that it reads in its own order.
+QString Isolated(const QString& ltrRun);
+
 }  // namespace zv

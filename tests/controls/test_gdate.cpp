@@ -26,6 +26,11 @@ const QString kRangeText = QStringLiteral(
     "נעשה נסיון לקלוט תאריך : ");
 const QDate kToday(2026, 3, 14);
 
+// A date as the messages show it: set apart from the Hebrew around it.
+QString Iso(const QString& text) {
+    return u"\u2066"_s + text + u"\u2069"_s;
+}
+
 QLineEdit& EditOf(GDate& g) {
     return g.TDBDate1().Edit();
 }
@@ -99,12 +104,16 @@ class TestGDate : public QObject {
         QTest::addColumn<bool>("restore");
         QTest::newRow("good") << u"15062021"_s << QString() << true;
         QTest::newRow("separators typed") << u"15-06-2021"_s << QString() << true;
-        QTest::newRow("no such day") << u"31022020"_s << kInvalidText + u"31-02-2020"_s << true;
-        QTest::newRow("incomplete") << u"0101"_s << kInvalidText + u"01-01-____"_s << true;
-        QTest::newRow("before range") << u"31121899"_s << kRangeText + u"31-12-1899"_s << true;
-        QTest::newRow("after range") << u"01012100"_s << kRangeText + u"01-01-2100"_s << true;
+        QTest::newRow("short forms") << u"15.6.21"_s << QString() << true;
+        QTest::newRow("no such day")
+            << u"31022020"_s << kInvalidText + Iso(u"31-02-2020"_s) << true;
+        QTest::newRow("no month") << u"01"_s << kInvalidText + Iso(u"01-__-____"_s) << true;
+        QTest::newRow("three-digit year")
+            << u"1.1.202"_s << kInvalidText + Iso(u"01-01-202_"_s) << true;
+        QTest::newRow("before range") << u"31121899"_s << kRangeText + Iso(u"31-12-1899"_s) << true;
+        QTest::newRow("after range") << u"01012100"_s << kRangeText + Iso(u"01-01-2100"_s) << true;
         QTest::newRow("kept after bad date")
-            << u"30022024"_s << kInvalidText + u"30-02-2024"_s << false;
+            << u"30022024"_s << kInvalidText + Iso(u"30-02-2024"_s) << false;
     }
     void typedDates() {
         QFETCH(QString, typed);
@@ -141,9 +150,31 @@ class TestGDate : public QObject {
         QCOMPARE((*ui_)->Messages()[0].title, AppTitle());
         QCOMPARE(range, message.startsWith(kRangeText) ? 1 : 0);
         QCOMPARE(range + invalid, 1);
-        QCOMPARE(g.Text(), restore ? u"10-01-2024"_s : message.right(10));
+        QCOMPARE(g.Text(), restore ? u"10-01-2024"_s : message.chopped(1).right(10));
         QCOMPARE(g.Value(), restore ? QVariant(QDate(2024, 1, 10)) : QVariant(0));
         (*ui_)->Clear();
+    }
+
+    // Dates typed as people type them, shown in the box's own format once checked.
+    void shortForms_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("d.m.yyyy") << u"5.12.2026"_s << u"05-12-2026"_s;
+        QTest::newRow("dd/mm/yy") << u"05/12/26"_s << u"05-12-2026"_s;
+        QTest::newRow("d-m: this year") << u"5-3"_s << u"05-03-2026"_s;
+        QTest::newRow("d/m/yy, last century") << u"5/3/99"_s << u"05-03-1999"_s;
+        QTest::newRow("yy 30 is 1930") << u"1.1.30"_s << u"01-01-1930"_s;
+        QTest::newRow("yy 29 is 2029") << u"31.12.29"_s << u"31-12-2029"_s;
+        QTest::newRow("digits only") << u"0712"_s << u"07-12-2026"_s;
+    }
+    void shortForms() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        GDate g;
+        Type(g, typed);
+        QTest::keyClick(&EditOf(g), Qt::Key_Return);
+        QCOMPARE(g.Text(), shown);
+        QCOMPARE(g.date(), QDate::fromString(shown, u"dd-MM-yyyy"_s));
     }
 
     void invalidCharacters() {
@@ -170,9 +201,13 @@ class TestGDate : public QObject {
         QCOMPARE(g.Value(), QVariant(0));
         QTest::keyClick(&EditOf(g), Qt::Key_F3);
         QCOMPARE(g.date(), kToday);
+        // Hebrew month names whatever the system's language.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         QTest::keyClick(&EditOf(g), Qt::Key_F4);
         auto* calendar = g.findChild<QCalendarWidget*>();
         QVERIFY(calendar && calendar->isVisible());
+        QCOMPARE(calendar->locale().monthName(12), u"דצמבר"_s);
+        QLocale::setDefault(QLocale::system());
         QCOMPARE(calendar->selectedDate(), kToday);
         emit calendar->clicked(QDate(2026, 4, 2));
         QVERIFY(!calendar->isVisible());

@@ -133,6 +133,27 @@ class TestDialogs : public QObject {
         }
     }
 
+    // A name of blanks and refused characters is refused where it is typed; the dialog stays.
+    void saveAsRefusesEmptyName() {
+        SetBadFileChars(u"/\\:*?\"<>|"_s);
+        FrmSaveAs frm;
+        frm.SetFileName(u"/srv/DOCS/מכתב.pdf"_s);
+        frm.SetSug(2);
+        bool stayed = false;
+        (*ui_)->QueueModal([&](QWidget&) {
+            frm.TxtName().setText(u" :? "_s);
+            QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+            stayed = frm.isVisible();
+            frm.TxtName().setText(u"מכתב 2"_s);
+            QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+        });
+        ShowModal(frm);
+        QVERIFY(stayed);
+        QVERIFY(!frm.IsCancel() && !frm.isVisible());
+        QCOMPARE((*ui_)->Texts(), QStringList{u"יש לקבוע שם לקובץ הנשמר"_s});
+        (*ui_)->Clear();
+    }
+
     void usersPicker() {
         // More users of the office: a repeated name, blanks around a name, no name, Latin.
         const QString sql = QStringLiteral(

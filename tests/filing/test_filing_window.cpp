@@ -1,6 +1,7 @@
 // A filing request end to end in process: the command line through Main, the filing dialog
 // and the save-as dialog filled by the test, the file copied, the rows read back; on the
 // file databases or, in the server build of this program, on PostgreSQL.
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QtTest>
 
 #include "dialogs/frm_save_as.h"
+#include "filing_dialog/frm_get_doc_det.h"
 #include "filing_fixture.h"
 #include "sample_install/test_server.h"
 
@@ -46,6 +48,7 @@ class TestFilingWindow : public QObject {
     void filed_data();
     void filed();
     void sourceThatCannotBeDeleted();
+    void failureReturnsToDialog();
 };
 
 void TestFilingWindow::initTestCase() {
@@ -104,7 +107,6 @@ void TestFilingWindow::filed_data() {
         << Case{1, scan, letter, {}, {"מכתב.pdf", "אחר.pdf"}, {"אחר", "שלישי"}, "שלישי.pdf"};
     QTest::newRow("source without extension")
         << Case{1, "README", "קרא אותי", {}, {}, {}, "קרא אותי"};
-    QTest::newRow("mail, empty name") << Case{2, "m.msg", subject, "", {}, {}, "נושא פגישה.msg"};
     QTest::newRow("mail, name differing in case only")
         << Case{2, "m.msg", "Meeting notes", "MEETING NOTES", {}, {}, "Meeting notes.msg"};
     QTest::newRow("mail, name of its own")
@@ -139,11 +141,22 @@ void TestFilingWindow::filed() {
         });
         shown = rename;
     }
+    // A cancelled save-as brings the filing dialog back as it was left; Escape there ends.
+    const bool back = c.renames.contains(kCancel);
+    if (back) {
+        f.Ui().QueueModal([typed = c.typed.value_or(c.suggested)](QWidget& window) {
+            auto& d = dynamic_cast<FrmGetDocDet&>(window);
+            QCOMPARE(d.TxtTeurText(), typed);
+            QVERIFY(d.Details().clientNumber == u"1001"_s);
+            d.reject();
+        });
+    }
 
     const QString archived = f.RunWithDialog(c.mode, source, c.suggested);
 
     QCOMPARE(f.Ui().UnexpectedModals(), 0);
-    QCOMPARE(f.Ui().ModalCount(), (c.confirm ? 2 : 1) + static_cast<int>(c.renames.size()));
+    QCOMPARE(f.Ui().ModalCount(),
+             (c.confirm ? 2 : 1) + static_cast<int>(c.renames.size()) + (back ? 1 : 0));
     const QString folder = f.Docs() + u"/DOC1001/"_s;
     const bool filed = !c.expected.isEmpty();
     QStringList entries = c.existing;
@@ -189,6 +202,34 @@ void TestFilingWindow::sourceThatCannotBeDeleted() {
     QVERIFY2(texts.at(1).startsWith(u"לא ניתן היה למחוק את קובץ המקור, והוא נשאר במקומו :\r\n"_s +
                                     source + u"\r\n"_s),
              qPrintable(texts.at(1)));
+}
+
+// A copy that fails leaves the document unfiled: the dialog comes back with what was typed,
+// and confirming it again once the folder takes files files the document.
+void TestFilingWindow::failureReturnsToDialog() {
+    FilingFixture f(kServer);
+    const QString source = f.Source(u"x.pdf"_s, "x");
+    QVERIFY(QDir().mkpath(f.Docs() + u"/DOC1001"_s));
+    std::optional<Unwritable> keep(std::in_place, f.Docs() + u"/DOC1001"_s);
+    if (!keep->Holds()) {
+        QSKIP("this file system cannot keep a folder from receiving files");
+    }
+    QueueFilingDialog(f.Ui(), {.remark = u"לבדיקה"_s});
+    f.Ui().QueueModal([&](QWidget& window) {
+        auto& d = dynamic_cast<FrmGetDocDet&>(window);
+        QCOMPARE(d.Details().remark, u"לבדיקה"_s);
+        QCOMPARE(f.DocsRows().size(), 0);
+        QVERIFY(QFile::exists(source));
+        keep.reset();
+        f.Ui().Clear();
+        d.findChild<QPushButton*>(u"CmdOK"_s)->click();
+    });
+
+    const QString archived = f.RunWithDialog(1, source, u"מסמך"_s);
+
+    QCOMPARE(archived, f.Docs() + u"/DOC1001/מסמך.pdf"_s);
+    QCOMPARE(f.Ui().Texts(), QStringList{kSaved});
+    QVERIFY(f.DocsRows().first()["BODY"].toString().endsWith(u" -- לבדיקה"_s));
 }
 
 QTEST_MAIN(TestFilingWindow)

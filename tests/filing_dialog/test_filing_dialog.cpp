@@ -338,7 +338,7 @@ class TestFilingDialog : public QObject {
         }
         ok.click();
         QCOMPARE(f.Ui().Texts(), QStringList({"חובה לבחור לקוח / תיק רלוונטים לתיוק המסמך",
-                                              "יש לקבוע שם לקובץ הנשמר"}));
+                                              "חובה לקבוע שם למסמך שישמר"}));
         QCOMPARE(f.Ui().Messages().back().style, int(vbCritical));
         QVERIFY(d.isVisible());
         f.Ui().Clear();
@@ -374,7 +374,8 @@ class TestFilingDialog : public QObject {
         f.Ui().QueueAnswer(vbYes);
         ok.click();
         QVERIFY(!d.isVisible());
-        QCOMPARE(f.Ui().Texts(), QStringList(2, u"קיים קובץ בשם זה האם לשכתבו : \r\n"_s + target));
+        QCOMPARE(f.Ui().Texts(), QStringList(2, u"קיים קובץ בשם זה האם לשכתבו : \r\n\u2066"_s +
+                                                    target + u"\u2069"_s));
         QCOMPARE(f.Ui().Messages().front().style, int(vbQuestion | vbYesNo | vbDefaultButton2));
 
         QVERIFY(!d.IsCancel());
@@ -390,6 +391,79 @@ class TestFilingDialog : public QObject {
                  QList<QDate>({QDate(2026, 4, 1), QDate(2026, 3, 17), QDate(2026, 3, 17)}));
         QCOMPARE(v.origin, std::optional<int>(5));
         QCOMPARE(v.status, std::optional<int>(2));
+    }
+
+    // What confirmation refuses, naming the field, with the dialog left open; a mail's
+    // suggested name is offered back.
+    void refusedAtConfirmation_data() {
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("memoDate");  // empty: no reminder; "-": ticked, date cleared
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("message");  // empty: confirmed
+        QTest::addColumn<QString>("nameAfter");
+        const QString noName = u"חובה לקבוע שם למסמך שישמר"_s;
+        const QString none, cleared = u"-"_s, april = u"01-04-2026"_s;
+        QTest::newRow("document, empty name") << false << u""_s << none << u""_s << noName << u""_s;
+        QTest::newRow("document, blanks") << false << u"  "_s << none << u""_s << noName << u"  "_s;
+        QTest::newRow("mail, empty name") << true << u""_s << none << u""_s << noName << kName;
+        QTest::newRow("time 25:70")
+            << false << kName << april << u"25:70"_s
+            << u"שעת תזכורת אינה תקינה : \u206625:70\u2069\r\nיש לקלוט שעה בין 00:00 ל-23:59"_s
+            << kName;
+        QTest::newRow("reminder without date")
+            << false << kName << cleared << u"08:00"_s
+            << u"יש לקלוט תאריך תזכורת, או לבטל את סימון התזכורת"_s << kName;
+        QTest::newRow("empty time is 08:00") << false << kName << april << u""_s << u""_s << kName;
+        QTest::newRow("time 7:5") << false << kName << april << u"7:5"_s << u""_s << kName;
+    }
+    void refusedAtConfirmation() {
+        QFETCH(bool, mail);
+        QFETCH(QString, name);
+        QFETCH(QString, memoDate);
+        QFETCH(QString, time);
+        QFETCH(QString, message);
+        QFETCH(QString, nameAfter);
+        DialogFixture f;
+        FrmGetDocDet& d = Shown(f, [&](FrmGetDocDet& d) {
+            d.SetDefultName(kName);
+            d.SetIsCaptureMail(mail);
+        });
+        f.Child<QLabel>("LakNum").setText(u"5"_s);
+        f.Child<QLineEdit>("TxtTeur").setText(name);
+        if (!memoDate.isEmpty()) {
+            f.Child<QCheckBox>("ChkIsMemo").click();
+            f.Child<GDate>("TDateMemo").SetValue(memoDate == u"-"_s ? QVariant(0) : memoDate);
+            f.Child<QLineEdit>("TDBTime1").setText(time);
+        }
+        f.Ui().Clear();
+        f.Child<QPushButton>("CmdOK").click();
+        QCOMPARE(f.Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(d.isVisible(), !message.isEmpty());
+        QCOMPARE(f.Child<QLineEdit>("TxtTeur").text(), nameAfter);
+        if (!message.isEmpty()) {
+            QCOMPARE(f.Ui().Messages().front().style, int(vbCritical));
+        }
+    }
+
+    // The target follows the chosen folder, also with the name cleared before the choice and
+    // after the tree's folder listing has landed.
+    void targetFollowsChoice() {
+        DialogFixture f;
+        FrmGetDocDet& d = Shown(f);
+        auto& name = f.Child<QLineEdit>("TxtTeur");
+        name.clear();
+        f.Ui().QueueModal([](QWidget& list) { list.findChild<QPushButton*>(u"CmdOK"_s)->click(); });
+        f.Child<QPushButton>("CmdLak").click();
+        QCOMPARE(QApplication::focusWidget(), &name);
+        QTest::qWait(500);
+        const QString folder = f.Docs() + u"/DOC1001/"_s;
+        QCOMPARE(d.DirToSave(), folder);
+        f.Child<QPushButton>("CmdOK").click();
+        QVERIFY(d.isVisible());
+        QTest::keyClicks(&name, u"x1"_s);
+        QCOMPARE(d.FileNameToSave(), folder + u"x1"_s);
+        QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath() + u"/"_s, folder);
     }
 
     // The buttons that open a picker: the creation-date unlock and the handlers.
