@@ -268,6 +268,7 @@ e2e_gone() {
 e2e_answer_message() {
     local wid
     wid=$(e2e_wait_window "$E2E_MESSAGE_TITLE" 20)
+    e2e_log "message box $wid answered"
     e2e_key "${1:-Return}"
     e2e_poll 10 e2e_gone "$wid" || e2e_fail "the message box did not close"
 }
