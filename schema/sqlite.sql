@@ -25,6 +25,16 @@ CREATE TABLE CLIENT (
 );
 CREATE INDEX CLIENT_L_NAME ON CLIENT (L_NAME);
 CREATE INDEX CLIENT_F_NAME ON CLIENT (F_NAME);
+-- The search index of the list window: trigrams of the searched columns, in step with the
+-- table through its triggers. An existing installation gets it from zorvane-search-index.
+CREATE VIRTUAL TABLE CLIENT_FTS USING fts5(NUM, F_NAME, L_NAME, TELEFON, content='CLIENT', content_rowid='rowid', tokenize='trigram');
+INSERT INTO CLIENT_FTS (CLIENT_FTS) VALUES ('rebuild');
+CREATE TRIGGER CLIENT_FTS_INSERT AFTER INSERT ON CLIENT BEGIN
+    INSERT INTO CLIENT_FTS (rowid, NUM, F_NAME, L_NAME, TELEFON) VALUES (new.rowid, new.NUM, new.F_NAME, new.L_NAME, new.TELEFON); END;
+CREATE TRIGGER CLIENT_FTS_DELETE AFTER DELETE ON CLIENT BEGIN
+    INSERT INTO CLIENT_FTS (CLIENT_FTS, rowid, NUM, F_NAME, L_NAME, TELEFON) VALUES ('delete', old.rowid, old.NUM, old.F_NAME, old.L_NAME, old.TELEFON); END;
+CREATE TRIGGER CLIENT_FTS_UPDATE AFTER UPDATE ON CLIENT BEGIN
+    INSERT INTO CLIENT_FTS (CLIENT_FTS, rowid, NUM, F_NAME, L_NAME, TELEFON) VALUES ('delete', old.rowid, old.NUM, old.F_NAME, old.L_NAME, old.TELEFON); INSERT INTO CLIENT_FTS (rowid, NUM, F_NAME, L_NAME, TELEFON) VALUES (new.rowid, new.NUM, new.F_NAME, new.L_NAME, new.TELEFON); END;
 
 -- database: MDOCS
 -- ID is assigned by the add-in (max + 1); the unique index turns a race into error 3022.
@@ -93,6 +103,16 @@ CREATE TABLE LOOKFOR (
 CREATE INDEX LOOKFOR_CLIENT ON LOOKFOR (LakNum, OptKey, Tik);
 CREATE INDEX LOOKFOR_KIND ON LOOKFOR (OptKey, LakNum);
 CREATE INDEX LOOKFOR_L_NAME ON LOOKFOR (L_NAME);
+-- The search index of the list window: trigrams of the searched columns, in step with the
+-- table through its triggers. An existing installation gets it from zorvane-search-index.
+CREATE VIRTUAL TABLE LOOKFOR_FTS USING fts5(F_NAME, L_NAME, TELEFON, Tik, content='LOOKFOR', content_rowid='LookForID', tokenize='trigram');
+INSERT INTO LOOKFOR_FTS (LOOKFOR_FTS) VALUES ('rebuild');
+CREATE TRIGGER LOOKFOR_FTS_INSERT AFTER INSERT ON LOOKFOR BEGIN
+    INSERT INTO LOOKFOR_FTS (rowid, F_NAME, L_NAME, TELEFON, Tik) VALUES (new.LookForID, new.F_NAME, new.L_NAME, new.TELEFON, new.Tik); END;
+CREATE TRIGGER LOOKFOR_FTS_DELETE AFTER DELETE ON LOOKFOR BEGIN
+    INSERT INTO LOOKFOR_FTS (LOOKFOR_FTS, rowid, F_NAME, L_NAME, TELEFON, Tik) VALUES ('delete', old.LookForID, old.F_NAME, old.L_NAME, old.TELEFON, old.Tik); END;
+CREATE TRIGGER LOOKFOR_FTS_UPDATE AFTER UPDATE ON LOOKFOR BEGIN
+    INSERT INTO LOOKFOR_FTS (LOOKFOR_FTS, rowid, F_NAME, L_NAME, TELEFON, Tik) VALUES ('delete', old.LookForID, old.F_NAME, old.L_NAME, old.TELEFON, old.Tik); INSERT INTO LOOKFOR_FTS (rowid, F_NAME, L_NAME, TELEFON, Tik) VALUES (new.LookForID, new.F_NAME, new.L_NAME, new.TELEFON, new.Tik); END;
 
 -- database: MADAD
 CREATE TABLE TRANS_CODE (

@@ -85,6 +85,7 @@ class LikePattern {
     LikePattern(QStringView pattern, char16_t escape);
     char16_t Escape() const { return escape_; }
     bool Matches(QStringView text) const;
+    QStringList LiteralRuns() const;
 
   private:
     // The shapes a search box makes ("text", "text*", "*text", "*text*", "*"), matched
@@ -181,6 +182,23 @@ bool LikePattern::Matches(QStringView text) const {
             break;
     }
     return MatchGeneral(t, n);
+}
+
+QStringList LikePattern::LiteralRuns() const {
+    QStringList runs;
+    QString run;
+    for (const auto& item : items_) {
+        if (item.kind == PatternItem::Literal) {
+            run += QChar(item.ch);
+        } else if (!run.isEmpty()) {
+            runs << run;
+            run.clear();
+        }
+    }
+    if (!run.isEmpty()) {
+        runs << run;
+    }
+    return runs;
 }
 
 bool LikePattern::SameFolded(const char16_t* t) const {
@@ -405,6 +423,10 @@ double JetVal(const QString& text) {
 
 bool JetLike(const QString& pattern, const QString& text, QChar escape) {
     return LikePattern(pattern, escape.unicode()).Matches(text);
+}
+
+QStringList JetLikeLiteralRuns(const QString& pattern) {
+    return LikePattern(pattern, 0).LiteralRuns();
 }
 
 int RegisterJetFunctions(sqlite3* db) {

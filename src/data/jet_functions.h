@@ -4,6 +4,7 @@
 // not matter).
 
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -20,5 +21,9 @@ double JetVal(const QString& text);
 // Whether text matches a Jet LIKE pattern. escape, when not null, makes the character
 // after it literal.
 bool JetLike(const QString& pattern, const QString& text, QChar escape = QChar());
+
+// The runs of plain characters of a Jet LIKE pattern (no escape), folded as the match
+// folds them: a text can match only if it holds every run.
+QStringList JetLikeLiteralRuns(const QString& pattern);
 
 }  // namespace zv

@@ -55,6 +55,15 @@ void CastOperandBeforeLike(QString& out) {
     }
 }
 
+// Whether an ESCAPE clause follows a LIKE pattern that ends before position i.
+bool FollowedByEscape(const QString& sql, qsizetype i) {
+    while (i < sql.size() && sql.at(i).isSpace()) {
+        ++i;
+    }
+    return sql.mid(i, 6).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0 &&
+           (i + 6 == sql.size() || !IsWordChar(sql.at(i + 6)));
+}
+
 }  // namespace
 
 QString AdaptForPostgres(const QString& tsql) {
@@ -79,6 +88,7 @@ QString AdaptForPostgres(const QString& tsql) {
     QString out;
     out.reserve(sql.size() + 16);
     const qsizetype n = sql.size();
+    bool patternNext = false;  // the next literal is the pattern of a LIKE
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'')) {
@@ -96,6 +106,11 @@ QString AdaptForPostgres(const QString& tsql) {
             }
             out += sql.mid(i, j + 1 - i);
             i = j + 1;
+            if (patternNext && !FollowedByEscape(sql, i)) {
+                // A backslash in a pattern is an ordinary character, as on SQL Server.
+                out += QStringLiteral(" ESCAPE ''");
+            }
+            patternNext = false;
         } else if (c == QLatin1Char('[')) {
             const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
             if (close < 0) {
@@ -103,6 +118,7 @@ QString AdaptForPostgres(const QString& tsql) {
                 break;
             }
             const QString name = sql.mid(i + 1, close - i - 1);
+            patternNext = false;
             out += IsPlainIdentifier(name) ? name
                                            : QLatin1Char('"') + name.toLower() + QLatin1Char('"');
             i = close + 1;
@@ -115,11 +131,18 @@ QString AdaptForPostgres(const QString& tsql) {
             if (word.compare(QLatin1String("LIKE"), Qt::CaseInsensitive) == 0) {
                 CastOperandBeforeLike(out);
                 out += QStringLiteral("ILIKE");
+                patternNext = true;
             } else {
+                // N'...' is a literal still.
+                patternNext = patternNext && word == QLatin1String("N") && j < n &&
+                              sql.at(j) == QLatin1Char('\'');
                 out += word;
             }
             i = j;
         } else {
+            if (!c.isSpace()) {
+                patternNext = false;
+            }
             out += c;
             ++i;
         }

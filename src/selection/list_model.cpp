@@ -1,7 +1,9 @@
 #include "selection/list_model.h"
 
+#include <QTimer>
+
 #include "data/database.h"
-#include "selection/lazy_query.h"
+#include "selection/paged_rows.h"
 #include "util/errors.h"
 #include "util/ui.h"
 
@@ -19,33 +21,98 @@ void ListModel::SetColumns(GridColumns columns) {
 
 void ListModel::Clear() {
     beginResetModel();
-    rows_.clear();
-    query_.reset();
-    total_ = 0;
+    rows_.reset();
+    shown_ = 0;
+    ++generation_;
     endResetModel();
 }
 
 void ListModel::SetQuery(Database& db, const ListQuery& query) {
     beginResetModel();
-    rows_.clear();
-    query_.reset();  // before the new query: a server connection holds one open cursor
-    total_ = 0;
+    rows_.reset();
+    shown_ = 0;
+    const int generation = ++generation_;
     try {
-        query_ = std::make_unique<LazyQuery>(db, query.Text());
-        rows_ = query_->Fetch(kBatch);
-        total_ = query_->TotalRows(query.CountText());
+        rows_ = std::make_unique<PagedRows>(db, query);
+        shown_ = static_cast<int>(rows_->Size());
     } catch (...) {
-        rows_.clear();
-        query_.reset();
-        total_ = 0;
         endResetModel();
         throw;
     }
     endResetModel();
+    if (!rows_->Counted()) {
+        // After the first rows are painted.
+        QTimer::singleShot(0, this, [this, generation] {
+            if (generation == generation_) {
+                FinishCount();
+            }
+        });
+    }
+}
+
+bool ListModel::Counted() const {
+    return !rows_ || rows_->Counted();
+}
+
+void ListModel::FinishCount() {
+    if (Counted()) {
+        return;
+    }
+    try {
+        rows_->Count();
+    } catch (const VbError& e) {
+        // The first rows stay, as read.
+        rows_.reset();
+        Failed(QStringLiteral("DoSearch"), e);
+        return;
+    }
+    const int all = static_cast<int>(rows_->Size());
+    if (all > shown_) {
+        beginInsertRows({}, shown_, all - 1);
+        shown_ = all;
+        endInsertRows();
+    } else if (all < shown_) {
+        beginRemoveRows({}, all, shown_ - 1);
+        shown_ = all;
+        endRemoveRows();
+    }
+    emit dataChanged(index(0, 0), index(std::max(0, shown_ - 1), columnCount() - 1));
+    emit counted();
+}
+
+long long ListModel::TotalCount() {
+    FinishCount();
+    return shown_;
+}
+
+QSqlRecord ListModel::Record(int row) const {
+    if (!rows_ || row < 0 || row >= shown_) {
+        return {};
+    }
+    try {
+        return rows_->Row(row);
+    } catch (const VbError& e) {
+        Failed(QStringLiteral("UnboundColumnFetch"), e);
+        return {};
+    }
+}
+
+long long ListModel::RowsKept() const {
+    return rows_ ? rows_->RowsKept() : 0;
+}
+
+void ListModel::Failed(const QString& procedure, const VbError& e) const {
+    // Once per query, and after the view is done painting: a message box inside a paint
+    // would come back with every repaint.
+    if (reported_ == generation_) {
+        return;
+    }
+    reported_ = generation_;
+    QTimer::singleShot(0, [text = FormatPlain(procedure, e)] { MsgBox(text); });
 }
 
 int ListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : shown_;
 }
 
 int ListModel::columnCount(const QModelIndex& parent) const {
@@ -60,8 +127,8 @@ QVariant ListModel::data(const QModelIndex& index, int role) const {
     if (column.field.isEmpty()) {
         return index.row() + 1;
     }
-    const auto& row = rows_.at(static_cast<size_t>(index.row()));
-    if (formatter_) {
+    const QSqlRecord row = Record(index.row());
+    if (formatter_ && !row.isEmpty()) {
         const QString text = formatter_(row, column);
         if (!text.isNull()) {
             return text;
@@ -76,34 +143,6 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
         return QAbstractTableModel::headerData(section, orientation, role);
     }
     return columns_.at(static_cast<size_t>(section)).caption;
-}
-
-bool ListModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && query_ && !query_->AtEnd();
-}
-
-void ListModel::fetchMore(const QModelIndex& parent) {
-    if (!canFetchMore(parent)) {
-        return;
-    }
-    std::vector<QSqlRecord> more;
-    try {
-        more = query_->Fetch(kBatch);
-    } catch (const VbError& e) {
-        // The rows read so far stay; the failure is reported once the view is done laying out.
-        query_.reset();
-        QMetaObject::invokeMethod(
-            this, [text = FormatPlain(QStringLiteral("UnboundColumnFetch"), e)] { MsgBox(text); },
-            Qt::QueuedConnection);
-    }
-    if (more.empty()) {
-        return;
-    }
-    const int first = static_cast<int>(rows_.size());
-    beginInsertRows({}, first, first + static_cast<int>(more.size()) - 1);
-    rows_.insert(rows_.end(), std::make_move_iterator(more.begin()),
-                 std::make_move_iterator(more.end()));
-    endInsertRows();
 }
 
 }  // namespace zv

@@ -1,13 +1,13 @@
 #pragma once
-// The rows of a list window: fetched lazily from one query, shown through the grid's
-// column map (caption, field, row number), with the total row count taken from the
-// database.
+// The rows of a list window: read in pages from one query, shown through the grid's column
+// map (caption, field, row number). The grid shows the first rows at once; the rest of the
+// list, with its count, follows when the event loop is next free, and from then on the
+// grid spans the whole list while only the pages near the view are kept.
 
 #include <QAbstractTableModel>
 #include <QSqlRecord>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "selection/grid_layout.h"
 #include "selection/list_query.h"
@@ -15,7 +15,7 @@
 namespace zv {
 
 class Database;
-class LazyQuery;
+class PagedRows;
 
 class ListModel : public QAbstractTableModel {
     Q_OBJECT
@@ -30,30 +30,40 @@ class ListModel : public QAbstractTableModel {
     const GridColumns& Columns() const { return columns_; }
     void SetColumns(GridColumns columns);
 
-    // Replaces the rows by those of the query; the list is empty when it fails. Throws VbError.
+    // Replaces the rows by the first rows of the query; the list is empty when it fails.
+    // The count follows later (or at once through TotalCount). Throws VbError.
     void SetQuery(Database& db, const ListQuery& query);
-    // Drops the rows and the open query (before the database closes).
+    // Drops the rows (before the database closes).
     void Clear();
 
-    // Rows in the database for the current query (not only those fetched).
-    long long TotalCount() const { return total_; }
-    const QSqlRecord& Record(int row) const { return rows_.at(static_cast<size_t>(row)); }
+    // Whether the number of rows of the current query is known yet.
+    bool Counted() const;
+    // Rows in the database for the current query, counted now if still unknown.
+    long long TotalCount();
+    // The row at a position; an empty record when there is none.
+    QSqlRecord Record(int row) const;
+    // Rows held in memory.
+    long long RowsKept() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
-    bool canFetchMore(const QModelIndex& parent) const override;
-    void fetchMore(const QModelIndex& parent) override;
 
-    static constexpr int kBatch = 256;
+  signals:
+    // The count of the current query became known.
+    void counted();
 
   private:
+    void FinishCount();
+    void Failed(const QString& procedure, const class VbError& e) const;
+
     GridColumns columns_;
     Formatter formatter_;
-    std::unique_ptr<LazyQuery> query_;
-    std::vector<QSqlRecord> rows_;
-    long long total_ = 0;
+    std::unique_ptr<PagedRows> rows_;
+    int shown_ = 0;       // rows the grid knows of
+    int generation_ = 0;  // of the current query, so that a late count of an earlier one is dropped
+    mutable int reported_ = -1;  // the generation whose failure was reported
 };
 
 }  // namespace zv

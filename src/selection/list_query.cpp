@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "data/values.h"
+#include "selection/search_index.h"
 
 namespace zv {
 namespace {
@@ -27,10 +28,25 @@ QString OfClient(const QString& clientNum) {
            kCaseKinds;
 }
 
+ListQuery Names(bool server, QString where, QString order) {
+    return {server, QStringLiteral("LOOKFOR"), QStringLiteral("LookForID"), std::move(where),
+            std::move(order)};
+}
+
+// Narrows a search of all rows through the file database's search index, when the text
+// has enough plain characters for it; the condition itself still decides every row.
+QString Narrowed(const ListQuery& q, const QString& text, bool indexed) {
+    if (!indexed || q.server) {
+        return q.where;
+    }
+    const QString filter = SearchIndexFilter(q.table, text);
+    return filter.isEmpty() ? q.where : filter + QStringLiteral(" AND (") + q.where + ')';
+}
+
 }  // namespace
 
 QString ListQuery::Text() const {
-    QString sql = QStringLiteral("SELECT * FROM ") + table;
+    QString sql = QStringLiteral("SELECT * FROM [") + table + ']';
     if (!where.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + where;
     }
@@ -40,48 +56,76 @@ QString ListQuery::Text() const {
     return sql;
 }
 
-QString ListQuery::CountText() const {
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ") + table;
+QString ListQuery::KeysText() const {
+    QString sql = QStringLiteral("SELECT [%1] FROM [%2]").arg(key, table);
     if (!where.isEmpty()) {
         sql += QStringLiteral(" WHERE ") + where;
     }
-    return sql;
+    QStringList terms;
+    for (const QString& term : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        terms << term.trimmed();
+    }
+    if (!terms.contains(key, Qt::CaseInsensitive)) {
+        terms << key;
+    }
+    return sql + QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", "));
 }
 
-ListQuery ClientListQuery(bool server, const QString& text) {
-    ListQuery q{QStringLiteral("[CLIENT]"), {}, QStringLiteral("NUM")};
+QString ListQuery::FirstRowsText(int count) const {
+    QString sql = KeysText();
+    const QString select = QStringLiteral("SELECT [%1] ").arg(key);
+    if (server) {
+        return QStringLiteral("SELECT TOP %1 * ").arg(count) + sql.mid(select.size());
+    }
+    return QStringLiteral("SELECT * ") + sql.mid(select.size()) +
+           QStringLiteral(" LIMIT %1").arg(count);
+}
+
+QString ListQuery::RowsText(const std::vector<QVariant>& keys) const {
+    QStringList values;
+    for (const QVariant& k : keys) {
+        values << (k.typeId() == QMetaType::QString ? '\'' + FixQuote(k) + '\'' : k.toString());
+    }
+    return QStringLiteral("SELECT * FROM [%1] WHERE [%2] IN (%3)")
+        .arg(table, key, values.join(QLatin1Char(',')));
+}
+
+ListQuery ClientListQuery(bool server, const QString& text, bool indexed) {
+    ListQuery q{server, QStringLiteral("CLIENT"), QStringLiteral("NUM"), {}, QStringLiteral("NUM")};
     if (!text.isEmpty()) {
         q.where = server ? ContainsAny(true, {"NUM", "F_NAME", "L_NAME", "TELEFON"}, text)
                          : ContainsAny(false, {"F_NAME", "L_NAME", "TELEFON", "NUM"}, text);
+        q.where = Narrowed(q, text, indexed);
     }
     return q;
 }
 
 ListQuery NamesOpenQuery(bool server, const QString& clientNum) {
     if (clientNum.isEmpty()) {
-        return {QStringLiteral("[LOOKFOR]"),
-                server ? QStringLiteral("1=0") : QStringLiteral("FALSE"),
-                {}};
+        return Names(server, server ? QStringLiteral("1=0") : QStringLiteral("FALSE"), {});
     }
-    return {QStringLiteral("[LOOKFOR]"), OfClient(clientNum), QStringLiteral("OptKey, Tik")};
+    return Names(server, OfClient(clientNum), QStringLiteral("OptKey, Tik"));
 }
 
-ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString& text) {
+ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString& text,
+                           bool indexed) {
     if (text.isEmpty()) {
         if (clientNum.isEmpty()) {
-            return {QStringLiteral("[LOOKFOR]"), kAllKinds, QStringLiteral("OptKey, LakNum")};
+            return Names(server, kAllKinds, QStringLiteral("OptKey, LakNum"));
         }
         return NamesOpenQuery(server, clientNum);
     }
     const QString condition = ContainsAny(server, {"F_NAME", "L_NAME", "TELEFON", "TIK"}, text);
     if (clientNum.isEmpty()) {
         // Without parentheses: the kind restriction binds to the first-name match alone.
-        return {QStringLiteral("[LOOKFOR]"), kAllKinds + QStringLiteral(" AND ") + condition,
-                QStringLiteral("OptKey, Tik")};
+        ListQuery q = Names(server, kAllKinds + QStringLiteral(" AND ") + condition,
+                            QStringLiteral("OptKey, Tik"));
+        q.where = Narrowed(q, text, indexed);
+        return q;
     }
-    return {QStringLiteral("[LOOKFOR]"),
-            OfClient(clientNum) + QStringLiteral(" AND (") + condition + QStringLiteral(")"),
-            QStringLiteral("OptKey, Tik")};
+    // One client's cases are found by the client's number, without the search index.
+    return Names(server, OfClient(clientNum) + QStringLiteral(" AND (") + condition + ')',
+                 QStringLiteral("OptKey, Tik"));
 }
 
 }  // namespace zv

@@ -1,29 +1,40 @@
 #pragma once
 // The SQL texts of the two list windows. A query keeps its table, condition and order apart,
-// so that the record counter can ask the database for the number of rows of the very same
-// condition instead of reading every row.
+// so that the list can be read in short statements: the first rows, then the key of every
+// row in the list's order, then the rows of the keys near the view.
 
 #include <QString>
+#include <QVariant>
+#include <vector>
 
 namespace zv {
 
 struct ListQuery {
-    QString table;  // "[CLIENT]" or "[LOOKFOR]"
+    bool server = false;
+    QString table;  // "CLIENT" or "LOOKFOR"
+    QString key;    // the column that names one row: "NUM", "LookForID"
     QString where;  // empty: no condition
     QString order;  // "NUM", "OptKey, Tik" ...; empty: no order
 
-    QString Text() const;       // "SELECT * FROM ..."
-    QString CountText() const;  // "SELECT COUNT(*) FROM ..." with the same condition
+    QString Text() const;  // "SELECT * FROM [table] WHERE ... ORDER BY ..."
+    // The first rows of the list. The key breaks ties of the order, so that every
+    // statement of one list sees its rows in the same sequence.
+    QString FirstRowsText(int count) const;
+    // The key of every row of the list, in the list's order.
+    QString KeysText() const;
+    // The rows of these keys (numbers or texts), in no particular order.
+    QString RowsText(const std::vector<QVariant>& keys) const;
 };
 
 // The client list: every client, or those whose number, names or telephone contain the
 // text. The wildcard is "*" on a file database and "%" on a server; the text keeps any
-// wildcard the user typed.
-ListQuery ClientListQuery(bool server, const QString& text);
+// wildcard the user typed. indexed: the file database has the table's search index.
+ListQuery ClientListQuery(bool server, const QString& text, bool indexed = false);
 
 // The name and case list before any search: empty, or a client's own case files.
 ListQuery NamesOpenQuery(bool server, const QString& clientNum);
 // The name and case list searched for the text, within one client's cases or in all names.
-ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString& text);
+ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString& text,
+                           bool indexed = false);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -17,7 +18,9 @@
 #include "data/connection_string.h"
 #include "data/database.h"
 #include "selection/kind_text.h"
+#include "selection/list_keys.h"
 #include "selection/list_model.h"
+#include "selection/search_index.h"
 #include "ui/font_fix.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
@@ -123,7 +126,7 @@ ListWindow::ListWindow(ListVariant variant, QWidget* parent)
 }
 
 ListWindow::~ListWindow() {
-    // The open query reads through the connection, so it goes first.
+    // The rows read through the database, so they go first.
     model_->Clear();
 }
 
@@ -166,9 +169,8 @@ void ListWindow::BuildControls() {
     grid_->setItemDelegate(new RowStyleDelegate(grid_));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // The file variant marks exactly the current row; the server variant marks nothing.
-    grid_->setSelectionMode(IsServer() ? QAbstractItemView::NoSelection
-                                       : QAbstractItemView::SingleSelection);
+    // Exactly the current row is marked, on both back-ends: it is the row a choice takes.
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->verticalHeader()->setVisible(false);
 
     counter_ = new QLabel(this);
@@ -210,6 +212,20 @@ void ListWindow::BuildControls() {
     connect(cmdReset_, &QPushButton::clicked, this, &ListWindow::ResetLayout);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ListWindow::UpdateCounter);
+    connect(model_, &ListModel::counted, this, &ListWindow::UpdateCounter);
+
+    new ListKeys(*this, *txtSearch_, *grid_, [this] { Choose(); });
+    QWidget* order[] = {txtSearch_, cmdSearch_, check1_,   grid_,
+                        cmdOK_,     cmdAct_,    command1_, cmdReset_};
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (w) {
+            if (previous) {
+                setTabOrder(previous, w);
+            }
+            previous = w;
+        }
+    }
 }
 
 void ListWindow::showEvent(QShowEvent* event) {
@@ -228,11 +244,16 @@ void ListWindow::Load() {
         folder + (IsNames() ? QStringLiteral("\\AddInLF.grx") : QStringLiteral("\\AddInLak.grx")));
     BuildDirTree(folder);
     SetGridStruct(false);
+    FitToColumns();
 
     Step(LoadFailure, [this] {
         const QString name = IsNames() ? QStringLiteral("ZORVA") : QStringLiteral("OFFICE");
         db_ = IsServer() ? Database::OpenConnectionString(GetConnectionByDbName(name))
                          : Database::OpenFile(QStringLiteral("\\") + name + QStringLiteral(".MDB"));
+        if (!IsServer()) {
+            indexed_ = HasSearchIndex(
+                *db_, IsNames() ? QStringLiteral("LOOKFOR") : QStringLiteral("CLIENT"));
+        }
         model_->SetQuery(*db_, IsNames() ? NamesOpenQuery(IsServer(), clientNum_)
                                          : ClientListQuery(IsServer(), {}));
     });
@@ -243,6 +264,24 @@ void ListWindow::Load() {
     ShowFirstRow();
 }
 
+void ListWindow::FitToColumns() {
+    // As wide as the grid's columns, so that none is cut, within the screen.
+    int needed = 2 * grid_->frameWidth() + grid_->verticalScrollBar()->sizeHint().width();
+    for (int i = 0; i < model_->columnCount(); ++i) {
+        if (!grid_->isColumnHidden(i)) {
+            needed += grid_->columnWidth(i);
+        }
+    }
+    const QMargins margins = layout()->contentsMargins();
+    int wanted = std::max(width(), needed + margins.left() + margins.right());
+    if (const auto* screen = this->screen()) {
+        const QRect area = screen->availableGeometry();
+        wanted = std::min(wanted, area.width());
+        resize(wanted, height());
+        move(area.center() - rect().center());
+    }
+}
+
 void ListWindow::DoSearch() {
     Step([](const VbError& e) { return FormatPlain(QStringLiteral("DoSearch"), e); },
          [this] {
@@ -250,8 +289,9 @@ void ListWindow::DoSearch() {
                  throw MakeError(err::ObjectRequired);
              }
              const QString text = txtSearch_->text();
-             model_->SetQuery(*db_, IsNames() ? NamesSearchQuery(IsServer(), clientNum_, text)
-                                              : ClientListQuery(IsServer(), text));
+             model_->SetQuery(*db_, IsNames()
+                                        ? NamesSearchQuery(IsServer(), clientNum_, text, indexed_)
+                                        : ClientListQuery(IsServer(), text, indexed_));
          });
     ShowFirstRow();
 }
@@ -268,13 +308,17 @@ void ListWindow::ShowFirstRow() {
 }
 
 void ListWindow::UpdateCounter() {
+    // The count is shown once known; the first rows come before it.
     const QLocale grouped(QLocale::English, QLocale::UnitedStates);
     counter_->setText(QStringLiteral("רשומה מס' ") + QString::number(AbsolutePosition() + 1) +
-                      QStringLiteral(" מתוך  ") + grouped.toString(model_->TotalCount()));
+                      QStringLiteral(" מתוך  ") +
+                      (model_->Counted() ? grouped.toString(model_->TotalCount()) : QString()));
 }
 
 bool ListWindow::HasCurrentRow() const {
-    return model_->TotalCount() > 0 && AbsolutePosition() > -1;
+    // A row deleted by someone else since the list was read is no row.
+    return model_->TotalCount() > 0 && AbsolutePosition() > -1 &&
+           !model_->Record(AbsolutePosition()).isEmpty();
 }
 
 int ListWindow::AbsolutePosition() const {

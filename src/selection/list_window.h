@@ -69,6 +69,7 @@ class ListWindow : public QWidget {
     void SaveCurrentLayout();
     void ResetLayout();
     void ApplyColumns(const GridColumns& columns);
+    void FitToColumns();
     void ShowFirstRow();
     void UpdateCounter();
     bool IsNames() const;
@@ -76,6 +77,7 @@ class ListWindow : public QWidget {
 
     ListVariant variant_;
     bool loaded_ = false;
+    bool indexed_ = false;  // the file database has the list table's search index
     bool isCancel_ = false;
     QString clientNum_;
     QString layoutFile_;

@@ -108,12 +108,16 @@ class TestConnectionString : public QObject {
              "'Database ''MDOCS23'' is not the database of this connection.'; END IF; END$zv$"},
             {"SELECT * FROM DOCS WHERE [FullName]='\\DOCS\\[1]\\a''b.doc'",
              "SELECT * FROM DOCS WHERE FullName='\\DOCS\\[1]\\a''b.doc'"},
-            {"SELECT * FROM [CLIENT] WHERE [NUM] LIKE '%a[b]%' OR [F_NAME] LIKE '%a[b]%'",
-             "SELECT * FROM CLIENT WHERE NUM::text ILIKE '%a[b]%' OR F_NAME::text ILIKE '%a[b]%'"},
+            {"SELECT * FROM [CLIENT] WHERE [NUM] LIKE '%a[b]%' OR [F_NAME] LIKE N'%a\\b%'",
+             "SELECT * FROM CLIENT WHERE NUM::text ILIKE '%a[b]%' ESCAPE '' OR F_NAME::text "
+             "ILIKE N'%a\\b%' ESCAPE ''"},
+            {"SELECT * FROM T WHERE [A] LIKE '%!%%' ESCAPE '!' AND [B] LIKE [C] AND 'x'=[D]",
+             "SELECT * FROM T WHERE A::text ILIKE '%!%%' ESCAPE '!' AND B::text ILIKE C AND "
+             "'x'=D"},
             {"SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC",
              "SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1"},
             {"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'",
-             "SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]'"},
+             "SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]' ESCAPE ''"},
             {"SELECT LIKES FROM T", "SELECT LIKES FROM T"},
             {"SELECT [My Col] FROM T", "SELECT \"my col\" FROM T"},
         };

@@ -292,7 +292,7 @@ e2e_sql() {
 
 # Flows of the filing dialog, by keyboard alone
 #   e2e_choose_in_list TITLE SEARCH  in the list window TITLE (opened by the caller): searches
-#                                    SEARCH and chooses the first row found
+#                                    SEARCH (empty: the whole list) and chooses the first row
 #   e2e_docs_row FULLNAME-LIKE       prints "CLIENT_NUM|SUG|TIK|NUM|FULLNAME" of the DOCS rows
 #                                    whose FULLNAME matches the LIKE pattern
 
@@ -304,14 +304,8 @@ e2e_choose_in_list() {
     list=$(e2e_wait_window "$title")
     e2e_type "$search"
     e2e_key Return
-    # Backwards from the search box past the layout buttons (and the names list's button
-    # that sets the marked case) to "בחר וסגור"; forwards the grid would keep the Tab.
-    if [ "$title" = "$E2E_NAMES_LIST" ]; then
-        e2e_key shift+Tab shift+Tab shift+Tab shift+Tab
-    else
-        e2e_key shift+Tab shift+Tab shift+Tab
-    fi
-    e2e_key space
+    # Down goes from the search box into the grid on the first row found; Enter chooses it.
+    e2e_key Down Return
     e2e_poll 10 e2e_gone "$list" || e2e_fail "the list window \"$title\" did not close"
 }
 

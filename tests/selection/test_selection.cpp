@@ -2,10 +2,15 @@
 // built for: the file databases, or (ZV_SELECTION_SERVER) the PostgreSQL test cluster.
 
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QtTest>
@@ -18,7 +23,10 @@
 #include "scripted_ui.h"
 #include "selection/choice.h"
 #include "selection/list_model.h"
+#include "selection/list_query.h"
 #include "selection/list_window.h"
+#include "selection/paged_rows.h"
+#include "selection/search_index.h"
 #include "startup/backend_selection.h"
 #include "startup/settings.h"
 #include "test_env.h"
@@ -40,6 +48,8 @@ constexpr bool kServer = ZV_SELECTION_SERVER;
 constexpr ListVariant kClients = kServer ? ListVariant::FrmLakAdo : ListVariant::FrmLak;
 constexpr ListVariant kNames = kServer ? ListVariant::FrmLookForAdo : ListVariant::FrmLookFor;
 constexpr int kClientCount = 1500;
+// Names of clients of their own, so that the list of all names is several pages long.
+constexpr int kExtraNames = 1200;
 
 QStringList Fields(const ChoiceLabels& l) {
     return {l.lakNum, l.lakName, l.lblSug, l.lSugTik, l.lTik, l.lTikNum, l.lTeurSugTik, l.lTeurTik};
@@ -67,17 +77,61 @@ void Search(ListWindow& w, const QString& text) {
     QTest::keyClick(box, Qt::Key_Return);
 }
 
-// Every row of the current search, fetched to the end.
+// Every row of the current search.
 QList<QSqlRecord> AllRows(ListWindow& w) {
     auto& model = w.Model();
-    while (model.canFetchMore({})) {
-        model.fetchMore({});
-    }
+    const auto count = static_cast<int>(model.TotalCount());
     QList<QSqlRecord> rows;
-    for (int i = 0; i < model.rowCount(); ++i) {
+    for (int i = 0; i < count; ++i) {
         rows << model.Record(i);
     }
     return rows;
+}
+
+// The keys of a query's rows, in its order, read on a connection of their own after these
+// settings.
+QStringList Keys(const QString& database, const ListQuery& query, const QStringList& settings) {
+    auto db = Database::Open(database, kServer);
+    for (const auto& setting : settings) {
+        db->Execute(setting);
+    }
+    QSqlQuery q(db->Handle());
+    QStringList keys;
+    if (!q.exec(db->EngineSql(query.KeysText()))) {
+        return {u"failed: "_s + q.lastError().text()};
+    }
+    while (q.next()) {
+        keys << q.value(0).toString();
+    }
+    return keys;
+}
+
+// Runs a program to its end; its exit code, or -1 when it did not end within 10 s.
+int Run(const QString& program, const QStringList& args, QString* output = nullptr) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(10000)) {
+        p.kill();
+        p.waitForFinished();
+        return -1;
+    }
+    if (output) {
+        *output = QString::fromUtf8(p.readAll());
+    }
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+// psql on one of the installation's server databases, stopping at the first error.
+QStringList Psql(const QString& database, const QString& sql) {
+    return {"-X", "-q",
+            "-A", "-t",
+            "-v", "ON_ERROR_STOP=1",
+            "-h", qEnvironmentVariable("ZV_PG_HOST"),
+            "-p", qEnvironmentVariable("ZV_PG_PORT"),
+            "-U", qEnvironmentVariable("ZV_PG_USER", u"postgres"_s),
+            "-d", database + VolnaGlobNum(),
+            "-c", sql};
 }
 
 QStringList Column(ListWindow& w, const QString& field) {
@@ -137,6 +191,14 @@ class TestSelection : public QObject {
     void brokenLayoutFile();
     void check1Persisted();
 
+    void keyboard_data();
+    void keyboard();
+    void endOfTheWholeList();
+    void writersNotBlocked();
+    void indexAgreesWithScan_data();
+    void indexAgreesWithScan();
+    void namesWindowFitsItsColumns();
+
     void chooseClient();
     void clientTeur();
     void clientCaseNeedsClient();
@@ -168,6 +230,23 @@ void TestSelection::initTestCase() {
             "L_NAME, TELEFON) VALUES ('77''7', "_s +
             QString::fromUtf8(row) + u", 'אנה', 'טל', '03-7777777')"_s);
     }
+    QStringList extra;
+    for (int i = 0; i < kExtraNames; ++i) {
+        extra << u"('9%1', 1, 'N', '1', '9%1-1', NULL, 'שורה', 'מספר %1', '08-%1')"_s.arg(i);
+    }
+    zorva->Execute(
+        u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, L_NAME, "
+        "TELEFON) VALUES "_s +
+        extra.join(','));
+    // A backslash as users type it, and the two cases of a Latin name.
+    Database::Open(u"OFFICE"_s, kServer)
+        ->Execute(
+            u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
+            "VALUES ('8001', 'אבי', 'כץ\\לוי', '03-8888888'), ('8002', 'SHAUN', 'o''neil', NULL)"_s);
+    zorva->Execute(
+        u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, F_NAME, L_NAME, TELEFON) "
+        "VALUES ('8001', 0, 'F', 'אבי', 'כץ\\לוי', '03-8888888'), "
+        "('8002', 0, 'F', 'SHAUN', 'o''neil', NULL)"_s);
     cleanup();
 }
 
@@ -205,24 +284,28 @@ void TestSelection::clientSearch() {
     ListWindow w(kClients);
     w.show();
     // Every client, by number, read as far as the grid shows them.
-    QCOMPARE(w.RecordCount(), kClientCount + 1);
-    QVERIFY(w.Model().rowCount() < kClientCount);
-    QCOMPARE(Counter(w), u"רשומה מס' 1 מתוך  1,501"_s);
+    // The first rows come first, the count once the event loop is free.
+    QCOMPARE(w.Model().rowCount(), PagedRows::kPage);
+    QCOMPARE(Counter(w), u"רשומה מס' 1 מתוך  "_s);
+    QTRY_COMPARE(Counter(w), u"רשומה מס' 1 מתוך  1,503"_s);
+    QCOMPARE(w.RecordCount(), kClientCount + 3);
     QCOMPARE(w.CurrentRecord().value("NUM").toString(), u"10001"_s);
     // Counting leaves the rows that follow the first batch to be read, none lost or repeated.
     const auto all = Column(w, u"NUM"_s);
-    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), kClientCount + 1);
+    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), kClientCount + 3);
     QVERIFY(std::is_sorted(all.begin(), all.end()));
+    QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
     Grid(w)->setCurrentIndex(w.Model().index(40, 0));
-    QCOMPARE(Counter(w), u"רשומה מס' 41 מתוך  1,501"_s);
+    QCOMPARE(Counter(w), u"רשומה מס' 41 מתוך  1,503"_s);
 
     // By name with an apostrophe, by telephone, and with no hits.
-    for (const auto& [text, nums] : {std::pair{u"O'Neil"_s, QStringList{"1004"}},
+    for (const auto& [text, nums] : {std::pair{u"O'Neil"_s, QStringList{"1004", "8002"}},
                                      {u"03-502"_s, QStringList{"1002"}},
                                      {u"zzz"_s, QStringList{}}}) {
         Search(w, text);
         QCOMPARE(Column(w, u"NUM"_s), nums);
-        QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %1"_s.arg(nums.size()));
+        QCOMPARE(Counter(w),
+                 u"רשומה מס' %1 מתוך  %2"_s.arg(nums.isEmpty() ? 0 : 1).arg(nums.size()));
         QCOMPARE(w.HasCurrentRow(), !nums.isEmpty());
         for (int row = 0; row < w.Model().rowCount(); ++row) {
             QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
@@ -231,7 +314,7 @@ void TestSelection::clientSearch() {
     // The search button with an empty box lists everyone again.
     w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
     Click(w, "cmdSearch");
-    QCOMPARE(w.RecordCount(), kClientCount + 1);
+    QCOMPARE(w.RecordCount(), kClientCount + 3);
 }
 
 void TestSelection::searchBoxSwitchesToHebrew() {
@@ -311,7 +394,8 @@ void TestSelection::namesSearch() {
          {std::pair{u"רוזן"_s, QStringList{"1005:15"}},
           {u"יוסי"_s, QStringList{}},
           {u"ג'ב"_s, QStringList{"1003:0", "1003:1", "1003:9", "1003:11"}},
-          {kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s, QStringList{"1004:0", "1004:2", "1004:3"}}}) {
+          {kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s,
+           QStringList{"1004:0", "8002:0", "1004:2", "1004:3"}}}) {
         Search(w, text);
         QStringList found;
         for (const auto& row : AllRows(w)) {
@@ -402,6 +486,247 @@ void TestSelection::check1Persisted() {
         again.show();
         QCOMPARE(again.findChild<QCheckBox*>(u"Check1"_s)->isChecked(), tick);
     }
+}
+
+// Keys as a person presses them, from the window's opening: the row chosen (-1: closed
+// without a choice; -2: still open) and the control that has the focus at the end.
+void TestSelection::keyboard_data() {
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<int>("chosen");
+    QTest::addColumn<QString>("focus");
+    const int enter = Qt::Key_Return;
+    const int down = Qt::Key_Down;
+    QTest::newRow("search, Down, Enter chooses the first row")
+        << false << u"כהן"_s << QList<int>{enter, down, enter} << 0 << u"TDBGrid1"_s;
+    QTest::newRow("Down in the grid moves to the next row")
+        << true << u"ישראלי"_s << QList<int>{enter, down, down, down, Qt::Key_Enter} << 2
+        << u"TDBGrid1"_s;
+    QTest::newRow("Page Down enters the grid on its current row")
+        << false << QString() << QList<int>{Qt::Key_PageDown, enter} << 0 << u"TDBGrid1"_s;
+    QTest::newRow("Escape in the search box")
+        << false << u"כהן"_s << QList<int>{enter, Qt::Key_Escape} << -1 << u"txtSearch"_s;
+    QTest::newRow("Escape in the grid")
+        << true << u"ישראלי"_s << QList<int>{enter, down, down, Qt::Key_Escape} << -1
+        << u"TDBGrid1"_s;
+    QTest::newRow("Tab leaves the grid for the choose button")
+        << true << u"ישראלי"_s << QList<int>{enter, down, down, Qt::Key_Tab} << -2 << u"CmdOK"_s;
+}
+
+void TestSelection::keyboard() {
+    QFETCH(bool, names);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, keys);
+    QFETCH(int, chosen);
+    QFETCH(QString, focus);
+    ListWindow w(names ? kNames : kClients);
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"txtSearch"_s);
+    w.findChild<QLineEdit*>(u"txtSearch"_s)->setText(text);
+    QString focused;
+    for (const int key : keys) {
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+        // A window that closed keeps the focus nowhere: the last control that had it.
+        if (const auto* now = QApplication::focusWidget()) {
+            focused = now->objectName();
+        }
+    }
+    QCOMPARE(focused, focus);
+    QCOMPARE(w.isVisible(), chosen == -2);
+    QCOMPARE(w.IsCancel(), chosen == -1);
+    if (chosen >= 0) {
+        QCOMPARE(w.AbsolutePosition(), chosen);
+        QVERIFY(w.HasCurrentRow());
+    }
+    if (chosen != -1) {
+        // The whole current row is marked, and nothing else.
+        const auto marked = Grid(w)->selectionModel()->selectedRows();
+        QCOMPARE(marked.size(), 1);
+        QCOMPARE(marked.first().row(), w.AbsolutePosition());
+        QCOMPARE(Grid(w)->selectionModel()->selectedIndexes().size(), w.Model().columnCount());
+    }
+}
+
+// The whole list is there from the start: its end is one key or one drag away, and only
+// the rows near the view are kept.
+void TestSelection::endOfTheWholeList() {
+    ListWindow w(kNames);
+    w.resize(800, 400);
+    w.show();
+    Search(w, {});
+    QTRY_VERIFY(w.Model().Counted());
+    const auto count = static_cast<int>(w.RecordCount());
+    QVERIFY(count > 3 * PagedRows::kPage);
+    QCOMPARE(w.Model().rowCount(), count);
+
+    // The last row of the list as the database orders it, read to the end.
+    auto zorva = Database::Open(u"ZORVA"_s, kServer);
+    QSqlQuery q(zorva->Handle());
+    QVERIFY(q.exec(zorva->EngineSql(NamesSearchQuery(kServer, {}, {}).Text())));
+    int read = 0;
+    QString lastKind;
+    while (q.next()) {
+        ++read;
+        lastKind = q.value(u"OptKey"_s).toString() + ':' + q.value(u"LakNum"_s).toString();
+    }
+    QCOMPARE(read, count);
+
+    Grid(w)->setFocus();
+    QTest::keyClick(Grid(w), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(w.AbsolutePosition(), count - 1);
+    const auto row = w.CurrentRecord();
+    QCOMPARE(row.value(u"OptKey"_s).toString() + ':' + row.value(u"LakNum"_s).toString(), lastKind);
+    QCOMPARE(Counter(w),
+             u"רשומה מס' %1 מתוך  %2"_s.arg(count).arg(QLocale(QLocale::English).toString(count)));
+    QCOMPARE(w.Model().index(count - 1, ColumnOf(w, {})).data().toInt(), count);
+
+    // Dragging the bar to its end shows the last row.
+    QTest::keyClick(Grid(w), Qt::Key_Home, Qt::ControlModifier);
+    auto* bar = Grid(w)->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    const auto* viewport = Grid(w)->viewport();
+    const int bottom = Grid(w)->rowAt(viewport->height() - 2);
+    QCOMPARE(bottom, count - 1);
+    QVERIFY(!w.Model().index(bottom, ColumnOf(w, u"LakNum"_s)).data().toString().isEmpty());
+
+    // Every row on the way down, a page at a time, with a bounded memory.
+    for (int r = 0; r < count; r += 97) {
+        Grid(w)->setCurrentIndex(w.Model().index(r, 1));
+        QVERIFY(!w.CurrentRecord().isEmpty());
+        QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
+    }
+}
+
+// With both windows open beyond their first page, another program changes CLIENT and
+// LOOKFOR at once: the windows hold no lock and (on the server) no transaction.
+void TestSelection::writersNotBlocked() {
+    ListWindow clients(kClients);
+    clients.show();
+    ListWindow names(kNames);
+    names.show();
+    Search(names, {});
+    for (auto* w : {&clients, &names}) {
+        QVERIFY(w->RecordCount() > PagedRows::kPage);
+        Grid(*w)->setCurrentIndex(w->Model().index(static_cast<int>(w->RecordCount()) - 1, 1));
+        Grid(*w)->setCurrentIndex(w->Model().index(PagedRows::kPage + 3, 1));
+        QVERIFY(!w->CurrentRecord().isEmpty());
+    }
+    QApplication::processEvents();
+
+    for (const auto& [database, table, key] :
+         {std::tuple{u"OFFICE"_s, u"CLIENT"_s, u"NUM = '1001'"_s},
+          {u"ZORVA"_s, u"LOOKFOR"_s, u"LakNum = '1001'"_s}}) {
+        const QString update = u"UPDATE %1 SET TELEFON = TELEFON WHERE %2"_s.arg(table, key);
+        QString output;
+        QElapsedTimer timer;
+        timer.start();
+        // The shell waits for no lock: a lock held by a window fails it at once.
+        const int code =
+            kServer
+                ? Run(u"psql"_s,
+                      Psql(database,
+                           u"BEGIN; SET LOCAL lock_timeout = 1000; LOCK "
+                           "TABLE %1 IN ACCESS EXCLUSIVE MODE; %2; COMMIT"_s.arg(table, update)),
+                      &output)
+                : Run(u"sqlite3"_s, {env_->DataDir() + '/' + database + u".MDB"_s, update},
+                      &output);
+        QVERIFY2(code == 0, qPrintable(output));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+    }
+    if (kServer) {
+        QString output;
+        for (const QString& database : {u"OFFICE"_s, u"ZORVA"_s}) {
+            QCOMPARE(Run(u"psql"_s,
+                         Psql(database,
+                              u"SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                              "current_database() AND pid <> pg_backend_pid() AND "
+                              "(xact_start IS NOT NULL OR state <> 'idle')"_s),
+                         &output),
+                     0);
+            QCOMPARE(output.trimmed(), u"0"_s);
+        }
+    }
+    // The windows read on after the change.
+    Search(names, u"ישראלי"_s);
+    QVERIFY(names.RecordCount() > 0);
+}
+
+// Rows found through the search indexes (the file's trigram table, the server's trigram
+// indexes) are exactly the rows of the plain query, for every kind of text. hits: the
+// text finds something; indexed: the file database looks it up in its index.
+void TestSelection::indexAgreesWithScan_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hits");
+    QTest::addColumn<bool>("indexed");
+    const auto row = [](const char* name, const QString& text, bool hits, bool indexed) {
+        QTest::newRow(name) << text << hits << indexed;
+    };
+    const QString any = kServer ? u"%"_s : u"*"_s;
+    const QString one = kServer ? u"_"_s : u"?"_s;
+    row("Hebrew, final letter", u"כהן"_s, true, true);
+    row("final letter inside a name", u"ן שמ"_s, false, true);
+    row("apostrophe", u"ג'ב"_s, true, true);
+    row("apostrophe, other case", u"o'NEIL"_s, true, true);
+    row("double quote", u"בע\"מ"_s, true, true);
+    row("backslash", u"ץ\\ל"_s, true, true);
+    row("backslash alone", u"\\"_s, true, false);
+    row("any run first", any + u"הן"_s, true, false);
+    row("any run inside", u"ישר"_s + any + u"לי"_s, true, true);
+    row("any run last", u"שטר"_s + any, true, true);
+    row("one character first", one + u"וזן"_s, true, true);
+    row("one character inside", u"כ"_s + one + u"ן"_s, true, false);
+    row("one character last", u"גבאי"_s + one, true, true);
+    row("telephone", u"03-555"_s, true, true);
+    row("one character", u"ן"_s, true, false);
+    row("two characters", u"לו"_s, true, false);
+    row("no hits", u"קקקק"_s, false, true);
+    row("Latin, no hits", u"zzzz"_s, false, true);
+    if (!kServer) {
+        row("digit", u"03-5#"_s, true, true);
+        row("class", u"[כל]הן"_s, true, false);
+        row("negated class", u"O'N[!x]il"_s, true, true);
+    }
+}
+
+void TestSelection::indexAgreesWithScan() {
+    QFETCH(QString, text);
+    QFETCH(bool, hits);
+    QFETCH(bool, indexed);
+    // The server is made to use its indexes, then to read the table row by row.
+    const QStringList viaIndex =
+        kServer ? QStringList{u"SET enable_seqscan = off"_s} : QStringList{};
+    const QStringList plain =
+        kServer ? QStringList{u"SET enable_indexscan = off"_s, u"SET enable_bitmapscan = off"_s}
+                : QStringList{};
+    if (!kServer) {
+        auto zorva = Database::Open(u"ZORVA"_s, false);
+        QVERIFY(HasSearchIndex(*zorva, u"LOOKFOR"_s));
+        QCOMPARE(!SearchIndexFilter(u"LOOKFOR"_s, text).isEmpty(), indexed);
+    }
+    const QStringList names = Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text, true), viaIndex);
+    QCOMPARE(names, Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text), plain));
+    const QStringList clients = Keys(u"OFFICE"_s, ClientListQuery(kServer, text, true), viaIndex);
+    QCOMPARE(clients, Keys(u"OFFICE"_s, ClientListQuery(kServer, text), plain));
+    QCOMPARE(!names.isEmpty() || !clients.isEmpty(), hits);
+}
+
+// Wide enough for every column of the built-in layout, without a horizontal bar.
+void TestSelection::namesWindowFitsItsColumns() {
+    ListWindow w(kNames);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* grid = Grid(w);
+    int columns = 0;
+    for (int i = 0; i < w.Model().columnCount(); ++i) {
+        columns += grid->isColumnHidden(i) ? 0 : grid->columnWidth(i);
+    }
+    QVERIFY2(grid->viewport()->width() >= columns,
+             qPrintable(u"%1 < %2"_s.arg(grid->viewport()->width()).arg(columns)));
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    QVERIFY(w.frameGeometry().width() <= w.screen()->availableGeometry().width());
 }
 
 // The client's number and name; the case labels are cleared.

@@ -98,11 +98,16 @@ void TestSampleInstall::sevenFilesOpenInTheShell() {
     QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
     QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
     for (const QString& line :
-         QStringLiteral("OFFICE: CLIENT MTIK OFF_CODE|MDOCS: DOCS DOCSTATUS|BM: UMEMO|"
-                        "ZORVA: LOOKFOR|MADAD: TRANS_CODE|MAIN: MSql|PUB: USERS")
+         QStringLiteral(
+             "OFFICE: CLIENT CLIENT_FTS CLIENT_FTS_config CLIENT_FTS_data "
+             "CLIENT_FTS_docsize CLIENT_FTS_idx MTIK OFF_CODE|MDOCS: DOCS DOCSTATUS|"
+             "BM: UMEMO|ZORVA: LOOKFOR LOOKFOR_FTS LOOKFOR_FTS_config LOOKFOR_FTS_data "
+             "LOOKFOR_FTS_docsize LOOKFOR_FTS_idx|MADAD: TRANS_CODE|MAIN: MSql|PUB: USERS")
              .split(QLatin1Char('|'))) {
         const QString db = line.section(QLatin1Char(':'), 0, 0);
-        QCOMPARE(Sqlite3(dir, db, QStringLiteral(".tables")).simplified(),
+        QCOMPARE(Sqlite3(dir, db,
+                         QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM "
+                                        "sqlite_master WHERE type = 'table' ORDER BY name)")),
                  line.section(QStringLiteral(": "), 1));
         QCOMPARE(Sqlite3(dir, db, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
     }

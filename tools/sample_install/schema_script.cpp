@@ -49,7 +49,14 @@ QStringList SchemaStatements(const QList<SchemaSection>& schema, const QString& 
 bool IsIndexStatement(const QString& statement) {
     static const QRegularExpression index(QStringLiteral(R"(^CREATE\s+(UNIQUE\s+)?INDEX\b)"),
                                           QRegularExpression::CaseInsensitiveOption);
-    return index.match(statement).hasMatch();
+    return index.match(statement).hasMatch() || IsSearchIndexStatement(statement);
+}
+
+bool IsSearchIndexStatement(const QString& statement) {
+    static const QRegularExpression search(
+        QStringLiteral(R"(^(CREATE\s+(VIRTUAL\s+TABLE|TRIGGER)|INSERT\s+INTO)\s+\w+_FTS\w*\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    return search.match(statement).hasMatch();
 }
 
 }  // namespace zv

@@ -20,5 +20,8 @@ QList<SchemaSection> LoadSchema(const QString& engine);
 QStringList SchemaStatements(const QList<SchemaSection>& schema, const QString& database);
 // Index statements are run after the rows are loaded, which is much faster.
 bool IsIndexStatement(const QString& statement);
+// The statements of a list table's search index (SQLite: "<table>_FTS", its filling and the
+// triggers that keep it in step), which an existing installation may add later.
+bool IsSearchIndexStatement(const QString& statement);
 
 }  // namespace zv

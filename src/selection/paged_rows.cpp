@@ -1,0 +1,124 @@
+#include "selection/paged_rows.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <algorithm>
+#include <unordered_map>
+
+#include "data/data_errors.h"
+#include "data/database.h"
+
+namespace zv {
+namespace {
+
+Engine EngineOf(const Database& db) {
+    return db.IsPostgres() ? Engine::Postgres : db.IsServer() ? Engine::SqlServer : Engine::Sqlite;
+}
+
+// Runs a statement and reads it to its end, so that it holds nothing afterwards.
+template <typename Row>
+void ReadAll(Database& db, const QString& sql, Row row) {
+    QSqlQuery q(db.Handle());
+    q.setForwardOnly(true);
+    if (!q.exec(db.EngineSql(sql))) {
+        throw EngineError(EngineOf(db), q.lastError());
+    }
+    while (q.next()) {
+        row(q);
+    }
+    if (q.lastError().isValid()) {
+        throw EngineError(EngineOf(db), q.lastError());
+    }
+}
+
+QString KeyText(const QVariant& key) {
+    return key.toString();
+}
+
+}  // namespace
+
+PagedRows::PagedRows(Database& db, ListQuery query) : db_(db), query_(std::move(query)) {
+    Page first;
+    ReadAll(db_, query_.FirstRowsText(kPage), [&](QSqlQuery& q) { first.push_back(q.record()); });
+    if (static_cast<int>(first.size()) < kPage) {
+        counted_ = true;
+        for (const auto& row : first) {
+            keys_.push_back(row.value(query_.key));
+        }
+    }
+    pages_.emplace(0, std::move(first));
+    recent_.push_back(0);
+}
+
+void PagedRows::Count() {
+    if (counted_) {
+        return;
+    }
+    std::vector<QVariant> keys;
+    ReadAll(db_, query_.KeysText(), [&](QSqlQuery& q) { keys.push_back(q.value(0)); });
+    keys_ = std::move(keys);
+    counted_ = true;
+    // The first rows stand only if the list has not changed in between.
+    const Page& first = pages_.at(0);
+    const bool same =
+        first.size() <= keys_.size() &&
+        std::equal(first.begin(), first.end(), keys_.begin(), [&](const QSqlRecord& r, auto& k) {
+            return KeyText(r.value(query_.key)) == KeyText(k);
+        });
+    if (!same) {
+        pages_.clear();
+        recent_.clear();
+    }
+}
+
+long long PagedRows::Size() const {
+    return counted_ ? static_cast<long long>(keys_.size())
+                    : static_cast<long long>(pages_.at(0).size());
+}
+
+long long PagedRows::RowsKept() const {
+    long long rows = 0;
+    for (const auto& [index, page] : pages_) {
+        rows += static_cast<long long>(page.size());
+    }
+    return rows;
+}
+
+QSqlRecord PagedRows::Row(long long position) {
+    if (position < 0 || position >= Size()) {
+        return {};
+    }
+    const Page& page = PageOf(position / kPage);
+    const auto offset = static_cast<size_t>(position % kPage);
+    return offset < page.size() ? page[offset] : QSqlRecord();
+}
+
+const PagedRows::Page& PagedRows::PageOf(long long page) {
+    if (const auto found = pages_.find(page); found != pages_.end()) {
+        recent_.remove(page);
+        recent_.push_front(page);
+        return found->second;
+    }
+    const auto first = keys_.begin() + page * kPage;
+    const auto last = keys_.begin() + std::min<long long>((page + 1) * kPage, Size());
+    const std::vector<QVariant> keys(first, last);
+    std::unordered_map<QString, QSqlRecord> byKey;
+    ReadAll(db_, query_.RowsText(keys), [&](QSqlQuery& q) {
+        const QSqlRecord row = q.record();
+        byKey.emplace(KeyText(row.value(query_.key)), row);
+    });
+    Page rows;
+    rows.reserve(keys.size());
+    for (const auto& key : keys) {
+        const auto found = byKey.find(KeyText(key));
+        rows.push_back(found != byKey.end() ? found->second : QSqlRecord());
+    }
+    while (static_cast<int>(pages_.size()) >= kPagesKept) {
+        pages_.erase(recent_.back());
+        recent_.pop_back();
+    }
+    recent_.push_front(page);
+    return pages_.emplace(page, std::move(rows)).first->second;
+}
+
+}  // namespace zv
