@@ -234,6 +234,9 @@ e2e_key() {
 }
 
 e2e_type() {
+    # A text box that takes the focus switches the keyboard to Hebrew; xdotool's remapped
+    # keys typed while that settles lose their first character.
+    sleep 0.3
     xdotool type --delay 40 -- "$1"
     sleep 0.1
 }
