@@ -91,7 +91,7 @@ e2e_pass() {
 
 e2e_require() {
     local tool
-    for tool in Xvfb xdotool xprop import sqlite3; do
+    for tool in Xvfb xdpyinfo xdotool xprop import sqlite3; do
         if ! command -v "$tool" >/dev/null; then
             if [ "${CI:-}" = "true" ]; then
                 e2e_fail "$tool is missing (scripts/install-deps installs it)"
