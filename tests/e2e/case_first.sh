@@ -11,7 +11,7 @@ e2e_start_filer 1 "$source" "פרוטוקול"
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 # From the client button to the search of all names.
 e2e_key Tab Tab space
-e2e_choose_in_list "$E2E_NAMES_LIST" "שטרן"
+e2e_choose_in_list "$E2E_NAMES_LIST" "6112233" # a case of 1005, by its telephone
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key Return
 e2e_answer_message

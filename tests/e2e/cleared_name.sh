@@ -11,7 +11,7 @@ e2e_sample
 # the controls between the client button and the name: the case buttons, then the recent
 # list once something was filed
 flows=(
-    "1|חוזה.txt|חוזה|1007|הסכם|הסכם.txt|2"
+    "1|חוזה.txt|חוזה|1007|agreement|agreement.txt|2"
     "2|m.msg|נושא הפגישה|1009||נושא הפגישה.msg|3"
 )
 for flow in "${flows[@]}"; do

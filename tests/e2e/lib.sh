@@ -27,7 +27,7 @@
 #   e2e_window_count TITLE           how many such windows are visible now
 #   e2e_focus WID                    gives WID the keyboard focus
 #   e2e_key KEY...                   key presses (xdotool names: Tab, space, Return, alt+Down)
-#   e2e_type TEXT                    types TEXT (Hebrew too)
+#   e2e_type TEXT                    types TEXT, ASCII only (see there)
 #   e2e_click WID X Y                clicks at X,Y inside WID
 #   e2e_geometry WID                 prints "x y width height" of WID on the screen
 #   e2e_screen_size                  prints "width height" of the screen
@@ -234,9 +234,11 @@ e2e_key() {
 }
 
 e2e_type() {
-    # A text box that takes the focus switches the keyboard to Hebrew; xdotool's remapped
-    # keys typed while that settles lose their first character.
-    sleep 0.3
+    # Characters outside the keyboard map (Hebrew) are typed by remapping a key for each one,
+    # and a busy program reads some of them with the next mapping: tests type ASCII only.
+    if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+        e2e_fail "e2e_type takes ASCII only: $1"
+    fi
     xdotool type --delay 40 -- "$1"
     sleep 0.1
 }

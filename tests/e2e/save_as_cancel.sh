@@ -18,7 +18,7 @@ e2e_choose_in_list "$E2E_CLIENT_LIST" 1003
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 # From the name past the numbering button and the two descriptions to the remark.
 e2e_key Tab Tab Tab Tab
-e2e_type "הערה שנכתבה לפני הביטול"
+e2e_type "typed before the cancel"
 e2e_key Return
 e2e_wait_window "$SAVE_AS" >/dev/null
 e2e_key Escape
@@ -30,12 +30,12 @@ e2e_wait_window "$SAVE_AS" >/dev/null
 e2e_key ctrl+a BackSpace Return
 e2e_answer_message # refused: no name
 e2e_wait_window "$SAVE_AS" >/dev/null
-e2e_type "מכתב שני"
+e2e_type "letter 2"
 e2e_key Return
 e2e_answer_message
 e2e_equal "$(e2e_wait_exit)" 0 "exit status"
 e2e_equal "$(cat "$E2E_DATA/DOCS/DOC1003/מכתב.txt")" "earlier" "the earlier file"
-[ -f "$E2E_DATA/DOCS/DOC1003/מכתב שני.txt" ] || e2e_fail "not filed under the new name"
-e2e_equal "$(e2e_sql MDOCS "SELECT COUNT(*) FROM DOCS WHERE Body LIKE '%הערה שנכתבה לפני הביטול'")" \
+[ -f "$E2E_DATA/DOCS/DOC1003/letter 2.txt" ] || e2e_fail "not filed under the new name"
+e2e_equal "$(e2e_sql MDOCS "SELECT COUNT(*) FROM DOCS WHERE Body LIKE '%typed before the cancel'")" \
     1 "the remark typed before the cancel"
 e2e_pass
