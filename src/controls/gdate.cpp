@@ -366,7 +366,8 @@ void GDate::ReportInvalid(bool outOfRange) {
     const QString text = box_->Text();
     bool restore = true;
     if (outOfRange) {
-        MsgBox(QStringLiteral("קליטה של ערך לא מחוץ לטווח תאריכים 01-01-1900 >-< 31-12-2099 ") +
+        MsgBox(QStringLiteral("קליטה של ערך לא מחוץ לטווח תאריכים ") +
+                   Isolated(QStringLiteral("01-01-1900 >-< 31-12-2099")) + QStringLiteral(" ") +
                    QStringLiteral("\r\n") + QStringLiteral("נעשה נסיון לקלוט תאריך : ") +
                    Isolated(text),
                vbExclamation, AppTitle());

@@ -3,7 +3,9 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/values.h"
+#include "selection/kind_text.h"
 #include "selection/list_query.h"
+#include "util/errors.h"
 #include "util/state.h"
 
 namespace zv {
@@ -15,6 +17,17 @@ QString Text(const QVariant& v) {
 
 QString FieldText(const Recordset& rs, const char* name) {
     return Text(rs.Value(QLatin1String(name)));
+}
+
+// The case kind's name as the case list's choice shows it; a general case whose own kind
+// cannot be read shows none.
+QString CaseKindText(const Recordset& rs) {
+    try {
+        return KindText(rs.Value(QStringLiteral("OptKey")), rs.Value(QStringLiteral("TIK_ID")),
+                        true);
+    } catch (const VbError&) {
+        return {};
+    }
 }
 
 }  // namespace
@@ -48,6 +61,7 @@ bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber) {
             labels.lSugTik = FieldText(*rs, "TIK_ID");
             labels.lTik = FieldText(*rs, "Tik");
             labels.lTikNum = FieldText(*rs, "Code");
+            labels.lTeurSugTik = CaseKindText(*rs);
             labels.lTeurTik =
                 (FieldText(*rs, "F_NAME") + QLatin1Char(' ') + FieldText(*rs, "L_NAME")).trimmed();
             found = true;

@@ -13,9 +13,9 @@ namespace zv {
 // no such client.
 std::optional<ChoiceLabels> ClientChoice(const QString& clientNum);
 
-// Sets the case labels (kind letter, sub-kind, case number and code) for the case with this
-// case number among the client's own case files, as the case button takes that row. False,
-// and the labels unchanged, when the client has no such case.
+// Sets the case labels (kind letter, sub-kind, case number, code and kind name) for the case with
+// this case number among the client's own case files, as the case button takes that row. False, and
+// the labels unchanged, when the client has no such case.
 bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber);
 
 }  // namespace zv

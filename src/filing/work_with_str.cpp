@@ -6,7 +6,9 @@
 #include "dialogs/frm_save_as.h"
 #include "filing/clean_file_name.h"
 #include "filing/filing_request.h"
+#include "filing/recent_choices.h"
 #include "filing_dialog/frm_get_doc_det.h"
+#include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -51,6 +53,13 @@ Filed WorkWithStr(int mode, const QString& path, const QString& name) {
             dialog.SetIsCaptureMail(true);
         }
         dialog.SetDefultName(CleanFileName(name));
+        dialog.Load();
+        Step([](const VbError& e) { return FormatPlain(QStringLiteral("RecentChoices"), e); },
+             [&] {
+                 for (const RecentChoice& r : RecentChoices(MyUserName())) {
+                     dialog.AddRecentChoice(r.text, r.labels);
+                 }
+             });
         // Until the document is filed or the user leaves the dialog: a save-as that was
         // cancelled, or a failure that left the source where it was, brings the dialog back
         // with everything typed.

@@ -7,6 +7,7 @@
 #include "data/values.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -90,7 +91,7 @@ QString GetDocsDirByClientTik(const QString& clientNum, const QString& kind, con
                  result = DiskPath(folder);
              } else if (IsDevelopmentRun()) {
                  MsgBox(QStringLiteral("בעיה בבניית ספריית לקוח/תיק") + QStringLiteral("\r\n") +
-                            DiskPath(*rel),
+                            Isolated(DiskPath(*rel)),
                         vbExclamation);
              }
          });

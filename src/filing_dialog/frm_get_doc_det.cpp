@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QScreen>
 
 #include "controls/gdate.h"
 #include "filing_dialog/case_kinds.h"
@@ -24,6 +25,7 @@ FrmGetDocDet::FrmGetDocDet(QWidget* parent) : QDialog(parent), ui_(new ::Ui::Frm
     setObjectName(QStringLiteral("FrmGetDocDet"));
     ui_->TDate->SetEnabled(false);
     ui_->ChkIsJumpMemo->setEnabled(false);
+    ui_->CboRecent->setEnabled(false);
     ui_->LDir->setTextInteractionFlags(Qt::TextSelectableByMouse);
     new NameGuard(ui_->TxtTeur);
     ConnectEvents();
@@ -64,10 +66,29 @@ void FrmGetDocDet::Load() {
 }
 
 void FrmGetDocDet::setVisible(bool visible) {
-    if (visible && !loaded_) {
+    if (visible && !fitted_) {
         Load();
+        fitted_ = true;
+        FitToScreen();
     }
     QDialog::setVisible(visible);
+}
+
+// The dialog fits the screen's work area with room for a title bar, down to a laptop's
+// 1280 x 720; a tall screen gives the folder tree more room.
+void FrmGetDocDet::FitToScreen() {
+    const QScreen* screen = this->screen();
+    if (!screen) {
+        return;
+    }
+    constexpr int kTitleBar = 40;
+    constexpr int kTallScreen = 900;
+    const QRect area = screen->availableGeometry();
+    QSize size = sizeHint().expandedTo(minimumSizeHint());
+    if (area.height() > kTallScreen) {
+        size.setHeight(qMax(size.height(), area.height() * 3 / 4));
+    }
+    resize(size.boundedTo(area.size() - QSize(0, kTitleBar)));
 }
 
 void FrmGetDocDet::reject() {

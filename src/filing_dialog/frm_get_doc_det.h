@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "archive/doc_details.h"
 #include "selection/choice.h"
@@ -59,6 +60,11 @@ class FrmGetDocDet : public QDialog {
     bool GetPassword(const QString& prompt, const QString& mask, QString& text);
     // Moves the folder view to the folder of the chosen client or case.
     void RefreshDocsFolder();
+    // One of the user's recent clients or cases, offered for choosing again: the text shown
+    // and the labels the choice sets. Added after Load (which fills the case-kind names the
+    // labels show) and before the dialog is shown, newest first; Alt+1 to Alt+9 choose the
+    // first nine.
+    void AddRecentChoice(const QString& text, const ChoiceLabels& labels);
     // The confirmed dialog as a value, for the archive.
     DocDetails Details() const;
     // The document name typed in TxtTeur (a mail's file name).
@@ -76,6 +82,7 @@ class FrmGetDocDet : public QDialog {
   private:
     // Load and lists
     void LoadSteps();
+    void FitToScreen();
     void InitCbo10();
     void FillStatuses();
     void FillOrigins();
@@ -91,6 +98,7 @@ class FrmGetDocDet : public QDialog {
     void SetLabels(const ChoiceLabels& labels);
     void Choose(bool (*choose)(ChoiceLabels&));
     void TakeChoice(const ChoiceLabels& labels);
+    void ChooseRecent(int index);
     // Buttons and fields
     void CmdListOpen_Click();
     void CmdOK_Click();
@@ -113,8 +121,10 @@ class FrmGetDocDet : public QDialog {
     QString defaultMetapel_;
     bool isCancel_ = false;
     QString fileNameToSave_;
+    std::vector<ChoiceLabels> recent_;
     bool isFormReady_ = false;
     bool loaded_ = false;
+    bool fitted_ = false;
 };
 
 }  // namespace zv

@@ -1,7 +1,9 @@
 // The filing dialog's buttons, field events and input filters.
 
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 #include <QTime>
 
 #include "controls/gdate.h"
@@ -42,6 +44,8 @@ void FrmGetDocDet::ConnectEvents() {
     connect(ui_->CmdTik, &QPushButton::clicked, this, [this] { Choose(&ChooseClientCase); });
     connect(ui_->CmdGetTikByName, &QPushButton::clicked, this,
             [this] { Choose(&ChooseCaseByName); });
+    connect(ui_->CboRecent, &QComboBox::activated, this,
+            [this](int index) { ChooseRecent(index); });
     connect(ui_->CmdMPlus, &QPushButton::clicked, this, [this] { CmdMPlus_Click(); });
     connect(ui_->CmdListOpen, &QPushButton::clicked, this, [this] { CmdListOpen_Click(); });
     connect(ui_->CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
@@ -117,6 +121,28 @@ void FrmGetDocDet::Choose(bool (*choose)(ChoiceLabels&)) {
     if (choose(labels)) {
         TakeChoice(labels);
     }
+}
+
+void FrmGetDocDet::AddRecentChoice(const QString& text, const ChoiceLabels& labels) {
+    recent_.push_back(labels);
+    ui_->CboRecent->addItem(text);
+    ui_->CboRecent->setCurrentIndex(-1);
+    ui_->CboRecent->setEnabled(true);
+    const int number = static_cast<int>(recent_.size());
+    if (number <= 9) {
+        auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | (Qt::Key_0 + number)), this);
+        connect(shortcut, &QShortcut::activated, this,
+                [this, number] { ChooseRecent(number - 1); });
+    }
+}
+
+void FrmGetDocDet::ChooseRecent(int index) {
+    if (index < 0 || index >= static_cast<int>(recent_.size())) {
+        return;
+    }
+    TakeChoice(recent_[static_cast<std::size_t>(index)]);
+    // The list offers a choice, it does not hold one: the labels show what was chosen.
+    ui_->CboRecent->setCurrentIndex(-1);
 }
 
 void FrmGetDocDet::TakeChoice(const ChoiceLabels& labels) {

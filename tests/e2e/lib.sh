@@ -27,7 +27,7 @@
 #   e2e_window_count TITLE           how many such windows are visible now
 #   e2e_focus WID                    gives WID the keyboard focus
 #   e2e_key KEY...                   key presses (xdotool names: Tab, space, Return, alt+Down)
-#   e2e_type TEXT                    types TEXT (Hebrew too)
+#   e2e_type TEXT                    types TEXT, ASCII only (see there)
 #   e2e_click WID X Y                clicks at X,Y inside WID
 #   e2e_geometry WID                 prints "x y width height" of WID on the screen
 #   e2e_screen_size                  prints "width height" of the screen
@@ -91,7 +91,7 @@ e2e_pass() {
 
 e2e_require() {
     local tool
-    for tool in Xvfb xdotool xprop import sqlite3; do
+    for tool in Xvfb xdpyinfo xdotool xprop import sqlite3; do
         if ! command -v "$tool" >/dev/null; then
             if [ "${CI:-}" = "true" ]; then
                 e2e_fail "$tool is missing (scripts/install-deps installs it)"
@@ -234,6 +234,11 @@ e2e_key() {
 }
 
 e2e_type() {
+    # Characters outside the keyboard map (Hebrew) are typed by remapping a key for each one,
+    # and a busy program reads some of them with the next mapping: tests type ASCII only.
+    if LC_ALL=C grep -q '[^ -~]' <<<"$1"; then
+        e2e_fail "e2e_type takes ASCII only: $1"
+    fi
     xdotool type --delay 40 -- "$1"
     sleep 0.1
 }
@@ -268,6 +273,7 @@ e2e_gone() {
 e2e_answer_message() {
     local wid
     wid=$(e2e_wait_window "$E2E_MESSAGE_TITLE" 20)
+    e2e_log "message box $wid answered"
     e2e_key "${1:-Return}"
     e2e_poll 10 e2e_gone "$wid" || e2e_fail "the message box did not close"
 }
@@ -291,7 +297,7 @@ e2e_sql() {
 
 # Flows of the filing dialog, by keyboard alone
 #   e2e_choose_in_list TITLE SEARCH  in the list window TITLE (opened by the caller): searches
-#                                    SEARCH and chooses the first row found
+#                                    SEARCH (empty: the whole list) and chooses the first row
 #   e2e_docs_row FULLNAME-LIKE       prints "CLIENT_NUM|SUG|TIK|NUM|FULLNAME" of the DOCS rows
 #                                    whose FULLNAME matches the LIKE pattern
 
@@ -303,14 +309,8 @@ e2e_choose_in_list() {
     list=$(e2e_wait_window "$title")
     e2e_type "$search"
     e2e_key Return
-    # Backwards from the search box past the layout buttons (and the names list's button
-    # that sets the marked case) to "בחר וסגור"; forwards the grid would keep the Tab.
-    if [ "$title" = "$E2E_NAMES_LIST" ]; then
-        e2e_key shift+Tab shift+Tab shift+Tab shift+Tab
-    else
-        e2e_key shift+Tab shift+Tab shift+Tab
-    fi
-    e2e_key space
+    # Down goes from the search box into the grid on the first row found; Enter chooses it.
+    e2e_key Down Return
     e2e_poll 10 e2e_gone "$list" || e2e_fail "the list window \"$title\" did not close"
 }
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "filing_dialog/frm_get_doc_det.h"
 #include "filing_fixture.h"
 #include "test_files.h"
 
@@ -110,6 +111,16 @@ void TestFaults::withDialog() {
         }
     });
 
+    // The document left unfiled, the dialog comes back as it was; Escape there ends.
+    const bool sourceGone = fault == SourceDeleted || fault == SourceIsFolder;
+    if (!sourceGone) {
+        f.Ui().QueueModal([](QWidget& window) {
+            auto& d = dynamic_cast<FrmGetDocDet&>(window);
+            QCOMPARE(d.Details().reminderTime, u"10:00"_s);
+            d.reject();
+        });
+    }
+
     QCOMPARE(f.RunWithDialog(1, source, u"letter"_s), QString());
 
     if (fault == DocsDbMissing) {
@@ -121,7 +132,6 @@ void TestFaults::withDialog() {
     lock.waitForFinished(10000);
     unwritable.reset();
     QCOMPARE(f.State(), before);
-    const bool sourceGone = fault == SourceDeleted || fault == SourceIsFolder;
     QCOMPARE(Content(source), sourceGone ? QByteArray() : QByteArray("document"));
     QCOMPARE(f.Ui().UnexpectedModals(), 0);
     const QStringList texts = f.Ui().Texts();

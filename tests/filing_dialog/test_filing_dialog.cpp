@@ -275,6 +275,13 @@ class TestFilingDialog : public QObject {
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(docs).center());
         QCOMPARE(f.Child<QLabel>("LDir").text(), f.Docs());
         QCOMPARE(d.FileNameToSave(), f.Docs() + u'/' + kName);
+        // The arrow keys move the target with the cursor.
+        tree.expand(docs);
+        QTest::keyClick(&tree, Qt::Key_Down);
+        const QString below = f.Docs() + u'/' + tree.currentIndex().data().toString();
+        QVERIFY(below != f.Docs() + u"/"_s);
+        QCOMPARE(f.Child<QLabel>("LDir").text(), below);
+        QCOMPARE(d.FileNameToSave(), below + u'/' + kName);
     }
 
     void innerFolderAndNumbering() {

@@ -83,7 +83,7 @@ class TestFolderNaming : public QObject {
             (*ui_)->Clear();
             QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString()),
                      QString());
-            const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\nDOC9/N/1"_s;
+            const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066DOC9/N/1\u2069"_s;
             QCOMPARE((*ui_)->Texts().contains(told), development);
         }
     }

@@ -58,25 +58,6 @@ T& Child(QWidget& w, const char* name) {
     return *child;
 }
 
-// The list window's script: the first row whose field equals value is chosen.
-void QueueChoice(ScriptedUi& ui, const char* field, const QString& value) {
-    ui.QueueModal([=](QWidget& window) {
-        auto& w = dynamic_cast<ListWindow&>(window);
-        ListModel& model = w.Model();
-        while (model.canFetchMore({})) {
-            model.fetchMore({});
-        }
-        for (int i = 0; i < model.rowCount(); ++i) {
-            if (model.Record(i).value(QLatin1String(field)).toString() == value) {
-                Child<QTableView>(w, "TDBGrid1").setCurrentIndex(model.index(i, 0));
-                Child<QPushButton>(w, "CmdOK").click();
-                return;
-            }
-        }
-        QFAIL(qPrintable(QStringLiteral("no row with %1 = %2").arg(QLatin1String(field), value)));
-    });
-}
-
 }  // namespace
 
 FilingFixture::FilingFixture(bool docsOnServer, bool bmOnServer) {
@@ -247,6 +228,25 @@ void QueueFilingDialog(ScriptedUi& ui, const DialogInput& input,
             QueueChoice(ui, "Tik", input.tik);
         }
     }
+}
+
+// The list window's script: the first row whose field equals value is chosen.
+void QueueChoice(ScriptedUi& ui, const char* field, const QString& value) {
+    ui.QueueModal([=](QWidget& window) {
+        auto& w = dynamic_cast<ListWindow&>(window);
+        ListModel& model = w.Model();
+        while (model.canFetchMore({})) {
+            model.fetchMore({});
+        }
+        for (int i = 0; i < model.rowCount(); ++i) {
+            if (model.Record(i).value(QLatin1String(field)).toString() == value) {
+                Child<QTableView>(w, "TDBGrid1").setCurrentIndex(model.index(i, 0));
+                Child<QPushButton>(w, "CmdOK").click();
+                return;
+            }
+        }
+        QFAIL(qPrintable(QStringLiteral("no row with %1 = %2").arg(QLatin1String(field), value)));
+    });
 }
 
 }  // namespace zv::test

@@ -104,6 +104,9 @@ struct DialogInput {
     bool popup = false;
 };
 
+// Queues a list window's script: the first row whose field equals value is chosen.
+void QueueChoice(ScriptedUi& ui, const char* field, const QString& value);
+
 // Queues the filing dialog's script; check runs on the dialog before anything is changed.
 void QueueFilingDialog(ScriptedUi& ui, const DialogInput& input,
                        const std::function<void(FrmGetDocDet&)>& check = {});

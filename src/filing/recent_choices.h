@@ -1,0 +1,21 @@
+#pragma once
+// The clients and cases a user filed to most recently, read back from the DOCS rows that
+// user saved, so that a secretary can file for the same few clients in one step.
+
+#include <QString>
+#include <vector>
+
+#include "selection/choice.h"
+
+namespace zv {
+
+struct RecentChoice {
+    QString text;         // as the list shows it: number, name, and the case when there is one
+    ChoiceLabels labels;  // as the client or case list sets them for the same row
+};
+
+// The last `count` distinct clients and cases of the DOCS rows whose last writer is user,
+// newest first. A client or case no longer in the suite's tables is left out.
+std::vector<RecentChoice> RecentChoices(const QString& user, int count = 10);
+
+}  // namespace zv

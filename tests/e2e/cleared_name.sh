@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The name cleared before the client is chosen: confirming is refused until a name is given
+# (a mail gets its suggested name back), and the document then lands in the client's folder,
+# not in the mail folder the dialog opened on.
+. "$(dirname "$0")/lib.sh"
+
+e2e_start_x 1366x768 40
+e2e_sample
+
+# mode, source, suggested name, client, what is typed after the refusal, the file filed, and
+# the controls between the client button and the name: the case buttons, then the recent
+# list once something was filed
+flows=(
+    "1|חוזה.txt|חוזה|1007|agreement|agreement.txt|2"
+    "2|m.msg|נושא הפגישה|1009||נושא הפגישה.msg|3"
+)
+for flow in "${flows[@]}"; do
+    IFS='|' read -r mode file suggested client typed filed between <<<"$flow"
+    forward=(Tab) back=(shift+Tab)
+    for ((i = 0; i < between; i++)); do
+        forward+=(Tab) back+=(shift+Tab)
+    done
+    source=$(e2e_source "$file")
+    e2e_start_filer "$mode" "$source" "$suggested"
+    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+    # Tab to the name selects it, Backspace clears it.
+    e2e_key "${forward[@]}" BackSpace
+    if [ "$mode" = 1 ]; then
+        e2e_answer_message # a document is asked for a name at once
+    fi
+    e2e_key "${back[@]}" space
+    e2e_choose_in_list "$E2E_CLIENT_LIST" "$client"
+    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+    e2e_key Return
+    e2e_answer_message # refused: no name
+    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+    if [ -n "$typed" ]; then
+        e2e_type "$typed"
+    fi
+    e2e_key Return
+    e2e_answer_message
+    e2e_equal "$(e2e_wait_exit)" 0 "exit status, mode $mode"
+    [ -f "$E2E_DATA/DOCS/DOC$client/$filed" ] ||
+        e2e_fail "mode $mode: not filed as DOC$client/$filed; MAILIN: $(ls "$E2E_DATA/DOCS/MAILIN")"
+    e2e_equal "$(e2e_docs_row "%\\$filed")" "$client|F|||\\DOCS\\DOC$client\\$filed" "row, mode $mode"
+done
+e2e_equal "$(ls -A "$E2E_DATA/DOCS/MAILIN")" "" "the mail folder"
+e2e_pass

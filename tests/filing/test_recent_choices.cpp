@@ -1,0 +1,108 @@
+// The recent clients and cases of a user, read back from the DOCS rows, on the file
+// databases or, in the server build of this program, on PostgreSQL.
+#include <QtTest>
+
+#include "filing/recent_choices.h"
+#include "filing_dialog/case_kinds.h"
+#include "filing_fixture.h"
+#include "sample_install/test_server.h"
+#include "selection/choice.h"
+#include "util/state.h"
+
+using namespace zv;
+using namespace zv::test;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+constexpr bool kServer = ZV_RECENT_ON_SERVER;
+const QString kUser = u"דנה כהן"_s;
+
+// One DOCS row filed by a user at a moment of March 2026; an empty tik is stored as Null.
+void Filed(const QString& user, int day, const QString& client, const QString& tik,
+           const QString& sug = u"F"_s) {
+    static int n = 0;
+    const QString tikValue = tik.isEmpty() ? u"NULL"_s : u"'"_s + tik + u"'"_s;
+    Execute(u"MDOCS"_s,
+            u"INSERT INTO DOCS (FULLNAME, LastModificationUser, LastModificationTime, "
+            "CLIENT_NUM, SUG, TIK) VALUES ('\\DOCS\\x%1.txt', '%2', '2026-03-%3 10:00:00', "
+            "'%4', '%5', %6)"_s.arg(++n)
+                .arg(user)
+                .arg(day, 2, 10, QLatin1Char('0'))
+                .arg(client, sug, tikValue));
+}
+
+ChoiceLabels Chosen(ScriptedUi& ui, const QString& client, const QString& tik) {
+    ChoiceLabels labels;
+    QueueChoice(ui, "NUM", client);
+    ChooseClient(labels);
+    if (!tik.isEmpty()) {
+        QueueChoice(ui, "Tik", tik);
+        ChooseClientCase(labels);
+    }
+    return labels;
+}
+
+QStringList Fields(const ChoiceLabels& l) {
+    return {l.lakNum, l.lakName, l.lblSug, l.lSugTik, l.lTik, l.lTikNum, l.lTeurSugTik, l.lTeurTik};
+}
+
+}  // namespace
+
+class TestRecentChoices : public QObject {
+    Q_OBJECT
+  private Q_SLOTS:
+    void initTestCase() {
+        if (kServer) {
+            const SampleOptions options = TestServerOptions();
+            ZV_REQUIRE_TEST_SERVER(options);
+        }
+    }
+
+    void newestDistinctOfTheUser() {
+        FilingFixture f(kServer);
+        SetOptKeyLakTik();
+        QVERIFY(RecentChoices(kUser).empty());
+        Filed(kUser, 1, u"1002"_s, {});
+        Filed(kUser, 2, u"1001"_s, u"2"_s, u"W"_s);
+        Filed(kUser, 3, u"1002"_s, {});               // filed again: newer
+        Filed(kUser, 4, u"9999"_s, {});               // no such client
+        Filed(kUser, 5, u"1001"_s, u"99"_s, u"N"_s);  // no such case
+        Filed(u"יוסי לוי"_s, 6, u"1004"_s, {});       // another user's
+        Filed(kUser, 7, u"1003"_s, {});
+        Execute(u"MDOCS"_s, u"UPDATE DOCS SET TIK='' WHERE CLIENT_NUM='1003'"_s);
+        Filed(kUser, 8, u"1003"_s, {});  // Null and empty: one client
+
+        const auto recent = RecentChoices(kUser);
+        QStringList numbers;
+        for (const RecentChoice& r : recent) {
+            numbers << r.labels.lakNum + u"/"_s + r.labels.lTik;
+        }
+        QCOMPARE(numbers, QStringList({"1003/", "1002/", "1001/2"}));
+        QCOMPARE(recent[1].text, u"\u20661002\u2069 עיריית חולון"_s);
+        QVERIFY2(recent[2].text.endsWith(u" \u20662\u2069"_s), qPrintable(recent[2].text));
+        // The case kind by its name, as the dialog shows it after load.
+        QCOMPARE(recent[2].labels.lTeurSugTik, OptKeyNames().value(u"2"_s));
+        QVERIFY(!recent[2].labels.lTeurSugTik.isEmpty());
+        // The labels are the list windows' own for the same client and case.
+        QCOMPARE(Fields(recent[1].labels), Fields(Chosen(f.Ui(), u"1002"_s, {})));
+        QCOMPARE(Fields(recent[2].labels), Fields(Chosen(f.Ui(), u"1001"_s, u"2"_s)));
+        QCOMPARE(RecentChoices(kUser, 2).size(), std::size_t(2));
+        QCOMPARE(f.Ui().UnexpectedModals(), 0);
+    }
+
+    // Ten at most, however many the user filed to.
+    void tenAtMost() {
+        FilingFixture f(kServer);
+        for (int i = 1; i <= 12; ++i) {
+            Filed(kUser, i, QString::number(1000 + i), {});
+        }
+        const auto recent = RecentChoices(kUser);
+        QCOMPARE(recent.size(), std::size_t(10));
+        QCOMPARE(recent.front().labels.lakNum, u"1012"_s);
+        QCOMPARE(recent.back().labels.lakNum, u"1003"_s);
+    }
+};
+
+QTEST_MAIN(TestRecentChoices)
+#include "test_recent_choices.moc"
