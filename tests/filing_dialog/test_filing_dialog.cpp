@@ -471,6 +471,20 @@ class TestFilingDialog : public QObject {
         QTest::keyClicks(&name, u"x1"_s);
         QCOMPARE(d.FileNameToSave(), folder + u"x1"_s);
         QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath() + u"/"_s, folder);
+
+        // A client folder that cannot be made leaves the target where it was, and says so.
+        QVERIFY(test::WriteFile(f.Docs() + u"/DOC1002"_s, {}));
+        f.Ui().Clear();
+        f.Ui().QueueModal([](QWidget& list) {
+            list.findChild<QLineEdit*>(u"txtSearch"_s)->setText(u"1002"_s);
+            QTest::keyClick(list.findChild<QLineEdit*>(u"txtSearch"_s), Qt::Key_Return);
+            list.findChild<QPushButton*>(u"CmdOK"_s)->click();
+        });
+        f.Child<QPushButton>("CmdLak").click();
+        QCOMPARE(f.Child<QLabel>("LakNum").text(), u"1002"_s);
+        QVERIFY2(f.Ui().Texts().endsWith(u"בעיה בבניית ספריית לקוח/תיק\r\n\u20661002\u2069"_s),
+                 qPrintable(f.Ui().Texts().join(u'|')));
+        QCOMPARE(d.DirToSave(), folder);
     }
 
     // The buttons that open a picker: the creation-date unlock and the handlers.
