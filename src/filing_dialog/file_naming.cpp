@@ -29,10 +29,15 @@ qsizetype LastSeparator(const QString& path) {
 
 // The number after the letter in a numbered name ("T12.doc" -> 12): the name up to its last
 // dot (the whole name when no dot follows the first character) without its first character,
-// rounded to the nearest whole number; anything not numeric counts as 0.
+// rounded to the nearest whole number; anything not numeric counts as 0. A mail filed from
+// an .eml or .htm source keeps both extensions ("E1.msg.eml"); its number ends before ".msg".
 double NumberOf(const QString& name) {
+    static const QString kMail = QStringLiteral(".msg");
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype end = dot > 0 ? dot : name.size();
+    qsizetype end = dot > 0 ? dot : name.size();
+    if (end > kMail.size() && QStringView(name).left(end).endsWith(kMail, Qt::CaseInsensitive)) {
+        end -= kMail.size();
+    }
     // The usual name, letter and plain digits, is read here: a folder of numbered files
     // holds many thousands of them.
     if (end > 1 && end <= 16) {
