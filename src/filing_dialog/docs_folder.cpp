@@ -6,6 +6,7 @@
 #include "data/values.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -49,8 +50,9 @@ std::optional<QString> RelativeFolder(const QString& c, const QString& k, int u,
 }  // namespace
 
 int16_t GetClientNumWidth() {
-    const bool wide = QFileInfo::exists(DiskPath(MainPath() + QStringLiteral("/LCN7.txt"))) &&
-                      VolnaGlobNum() == QStringLiteral("81005");
+    const bool wide =
+        QFileInfo::exists(DiskPath(PathIgnoringCase(MainPath() + QStringLiteral("/LCN7.txt")))) &&
+        VolnaGlobNum() == QStringLiteral("81005");
     return wide ? 7 : 5;
 }
 
