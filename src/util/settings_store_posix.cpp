@@ -23,6 +23,7 @@ StoreText Load(const QString& path) {
     if (file.open(QIODevice::ReadOnly)) {
         store.bytes = file.readAll();
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder reports errors once its result has been taken.
         const QString decoded = utf8.decode(store.bytes);
         store.ansi = utf8.hasError();
     }
@@ -127,6 +128,7 @@ QByteArray Encode(const StoreText& store, const QString& text) {
 StoreText Holding(StoreText store, const QString& text) {
     if (store.ansi) {
         QStringEncoder ansi("windows-1255");
+        // The encoder reports errors once its result has been taken.
         const QByteArray encoded = ansi.encode(text);
         if (ansi.hasError()) {
             store.bytes = QString(QStringDecoder("windows-1255").decode(store.bytes)).toUtf8();
