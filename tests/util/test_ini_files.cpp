@@ -91,8 +91,10 @@ void TestIniFiles::readIni_data() {
         "[section1]\r\nname1=val1\r\nname2=\"val2\"\r\nname3\r\nname4=a\r\n[section2]\r\n";
     QByteArray wineCr = wine;
     wineCr.replace("\r\n", "\r");
-    for (const auto& [ends, content] : {std::pair{"CR LF", wine}, std::pair{"CR", wineCr}}) {
-        const auto row = [&](const char* name) {
+    for (const auto& variant : {std::pair{"CR LF", wine}, std::pair{"CR", wineCr}}) {
+        const char* ends = variant.first;
+        const QByteArray& content = variant.second;
+        const auto row = [ends](const char* name) {
             return &QTest::newRow(
                 qPrintable(u"%1, %2"_s.arg(QLatin1String(ends), QLatin1String(name))));
         };
