@@ -1,6 +1,8 @@
 // An installation copied from a Windows server, whose names differ in case from those the
-// add-in asks for (ZORVANE.EXE, DEF/MSSQLSetting.ini, main.mdb, mdocs.mdb): the built
-// program accepts it, reads its server settings and files where its documents are.
+// add-in asks for (ZORVANE.EXE, DEF/MSSQLSetting.ini, main.mdb, mdocs.mdb), or whose server
+// settings were saved by Notepad as "Unicode": the built program accepts it, reads its
+// server settings and files where its documents are.
+#include <QStringEncoder>
 #include <QtTest>
 
 #include "filing_fixture.h"
@@ -19,14 +21,25 @@ class TestInstallationNames : public QObject {
 
 void TestInstallationNames::namesInAnotherCase_data() {
     QTest::addColumn<bool>("server");
-    QTest::newRow("documents in a file database") << false;
-    QTest::newRow("documents on the server") << true;
+    QTest::addColumn<bool>("unicode");  // the server settings as UTF-16, CR line ends, Ctrl-Z
+    QTest::newRow("documents in a file database") << false << false;
+    QTest::newRow("documents on the server") << true << false;
+    QTest::newRow("documents on the server, settings saved as Unicode") << true << true;
 }
 
 void TestInstallationNames::namesInAnotherCase() {
     QFETCH(bool, server);
+    QFETCH(bool, unicode);
     FilingFixture f(server);
     const QDir data(f.DataDir());
+    if (unicode) {
+        QFile ini(data.filePath(u"Def/MSSQLSetting.INI"_s));
+        QVERIFY(ini.open(QIODevice::ReadWrite));
+        QString text = QString::fromUtf8(ini.readAll()).replace(u"\r\n"_s, u"\r"_s) + QChar(0x1A);
+        QVERIFY(ini.resize(0));
+        ini.write(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                      .encode(text));
+    }
     const std::pair<const char*, const char*> renames[] = {
         {"Zorvane.Exe", "ZORVANE.EXE"},
         {"Def/MSSQLSetting.INI", "Def/MSSQLSetting.ini"},
