@@ -151,14 +151,17 @@ QByteArray WithValue(const StoreText& loaded, const QString& section, const QStr
                Encode(store, line.text.left(place.equals + 1) + value) + store.bytes.mid(line.end);
     }
     const QByteArray keyLine = Encode(store, key + QLatin1Char('=') + value) + eol;
+    if (place.sectionEnd >= 0) {
+        // After the section's last line that says something.
+        const qsizetype at = store.bytes.indexOf('\n', lines[place.sectionEnd].end);
+        if (at >= 0) {
+            return QByteArray(store.bytes).insert(at + 1, keyLine);
+        }
+        return store.bytes + eol + keyLine;
+    }
     QByteArray bytes = store.bytes;
     if (!bytes.isEmpty() && !bytes.endsWith('\n')) {
         bytes += eol;
-    }
-    if (place.sectionEnd >= 0) {
-        // After the section's last line that says something.
-        const qsizetype at = bytes.indexOf('\n', lines[place.sectionEnd].end) + 1;
-        return bytes.insert(at, keyLine);
     }
     return bytes + Encode(store, QLatin1Char('[') + section + QLatin1Char(']')) + eol + keyLine;
 }

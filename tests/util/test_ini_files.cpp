@@ -241,6 +241,9 @@ void TestIniFiles::saveStore_data() {
     QTest::newRow("no line break at the end")
         << QByteArray("[General]\nA=1") << u"General"_s << u"B"_s << u"2"_s
         << QByteArray("[General]\nA=1\nB=2\n");
+    QTest::newRow("no line break at the end of another section")
+        << QByteArray("[General]\nA=1\n[Grid]\nW=7") << u"General"_s << u"B"_s << u"2"_s
+        << QByteArray("[General]\nA=1\nB=2\n[Grid]\nW=7");
     QTest::newRow("line break in a value")
         << QByteArray("[General]\nA=1\n") << u"General"_s << u"A"_s << u"x\r\ny"_s
         << QByteArray("[General]\nA=x  y\n");
