@@ -48,11 +48,7 @@ QString SqlServerOdbcDriver() {
     if (!configured.isEmpty()) {
         return configured;
     }
-#ifdef Q_OS_WIN
-    return QStringLiteral("SQL Server");
-#else
-    return QStringLiteral("FreeTDS");
-#endif
+    return QStringLiteral(ZV_DEFAULT_ODBC_DRIVER);
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "data/connection_string.h"
 #include "data/jet_functions.h"
 #include "data/recordset.h"
+#include "util/path_case.h"
 #include "util/state.h"
 
 namespace zv {
@@ -44,7 +45,7 @@ std::unique_ptr<Database> Database::OpenFile(const QString& file, const QString&
     Q_UNUSED(connect);  // SQLite files carry no password.
     QString relative = file;
     relative.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString path = MainPath() + relative;
+    const QString path = PathIgnoringCase(MainPath() + relative);
     if (!QFileInfo(path).isFile()) {
         throw MissingFile(path);
     }

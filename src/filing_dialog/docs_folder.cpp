@@ -8,6 +8,7 @@
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
+#include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -59,8 +60,9 @@ bool StaysInside(const QString& rel) {
 }  // namespace
 
 int16_t GetClientNumWidth() {
-    const bool wide = QFileInfo::exists(DiskPath(MainPath() + QStringLiteral("/LCN7.txt"))) &&
-                      VolnaGlobNum() == QStringLiteral("81005");
+    const bool wide =
+        QFileInfo::exists(DiskPath(PathIgnoringCase(MainPath() + QStringLiteral("/LCN7.txt")))) &&
+        VolnaGlobNum() == QStringLiteral("81005");
     return wide ? 7 : 5;
 }
 

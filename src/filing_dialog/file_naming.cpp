@@ -1,17 +1,12 @@
 #include "filing_dialog/file_naming.h"
 
-#include <dirent.h>
-#include <sys/stat.h>
-
 #include <QDir>
-#include <QFile>
 #include <array>
-#include <cctype>
 #include <cmath>
-#include <memory>
 
 #include "data/values.h"
 #include "util/errors.h"
+#include "util/file_listing.h"
 #include "util/file_utils.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -29,10 +24,15 @@ qsizetype LastSeparator(const QString& path) {
 
 // The number after the letter in a numbered name ("T12.doc" -> 12): the name up to its last
 // dot (the whole name when no dot follows the first character) without its first character,
-// rounded to the nearest whole number; anything not numeric counts as 0.
+// rounded to the nearest whole number; anything not numeric counts as 0. A mail filed from
+// an .eml or .htm source keeps both extensions ("E1.msg.eml"); its number ends before ".msg".
 double NumberOf(const QString& name) {
+    static const QString kMail = QStringLiteral(".msg");
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype end = dot > 0 ? dot : name.size();
+    qsizetype end = dot > 0 ? dot : name.size();
+    if (end > kMail.size() && QStringView(name).left(end).endsWith(kMail, Qt::CaseInsensitive)) {
+        end -= kMail.size();
+    }
     // The usual name, letter and plain digits, is read here: a folder of numbered files
     // holds many thousands of them.
     if (end > 1 && end <= 16) {
@@ -50,16 +50,6 @@ double NumberOf(const QString& name) {
 
 bool EndsWithSeparator(const QString& path) {
     return !path.isEmpty() && IsSeparator(path.back());
-}
-
-// Whether a listed entry is a file, a link to one included; the listing's own kind is used
-// where it has one.
-bool IsRegularFile(const QByteArray& dir, const dirent& entry) {
-    if (entry.d_type != DT_UNKNOWN && entry.d_type != DT_LNK) {
-        return entry.d_type == DT_REG;
-    }
-    struct stat st {};
-    return ::stat((dir + '/' + entry.d_name).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 }  // namespace
@@ -96,37 +86,16 @@ QString GetNextFileName(const QString& folder, const QString& ext, const QString
          [&] {
              const QString dir = CCpath(folder);
              BuildDirTree(dir);
-             // One pass over the names; the entry kind comes from the directory listing itself,
-             // and only names starting with the letter are looked at further.
-             const QByteArray diskDir = QFile::encodeName(DiskPath(dir));
-             const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(diskDir.constData()),
-                                                               &::closedir);
-             if (!listing) {
+             double max = 0;
+             const bool listed = ForEachFileStartingWith(
+                 dir, letter, [&max](const QString& name) { max = std::max(max, NumberOf(name)); });
+             if (!listed) {
                  if (IsDevelopmentRun()) {
                      MsgBox(QStringLiteral("בעיה בהגדרת אוביקט קריאת נתוני ספריה") +
                                 QStringLiteral("\r\n") + dir,
                             vbExclamation);
                  }
                  throw MakeError(err::PathNotFound);
-             }
-             // A one-character ASCII letter is compared on the raw name, so that only the
-             // names that start with it are decoded.
-             const char ascii = letter.size() == 1 && letter[0].unicode() < 0x80
-                                    ? char(letter[0].toUpper().unicode())
-                                    : '\0';
-             double max = 0;
-             while (const dirent* entry = ::readdir(listing.get())) {
-                 if (ascii && std::toupper(static_cast<unsigned char>(entry->d_name[0])) != ascii) {
-                     continue;
-                 }
-                 const QString name = QFile::decodeName(entry->d_name);
-                 if (!name.startsWith(letter, Qt::CaseInsensitive)) {
-                     continue;
-                 }
-                 if (!IsRegularFile(diskDir, *entry)) {
-                     continue;
-                 }
-                 max = std::max(max, NumberOf(name));
              }
              result = dir.toUpper() + letter + QString::number(max + 1, 'f', 0);
              if (!ext.isEmpty()) {

@@ -15,6 +15,7 @@
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -126,7 +127,8 @@ void FrmGetDocDet::LoadSteps() {
     });
     Step(report, [&] { GetMSSQLParam(); });
     Step(report, [&] {
-        if (IsFileExist(MainPath() + QStringLiteral("/GDetDef/LB81.") + MyUser())) {
+        if (IsFileExist(
+                PathIgnoringCase(MainPath() + QStringLiteral("/GDetDef/LB81.") + MyUser()))) {
             for (QWidget* w : findChildren<QWidget*>()) {
                 SetMedFont(*w);
             }

@@ -11,6 +11,7 @@
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/ini_reader.h"
+#include "util/path_case.h"
 #include "util/state.h"
 
 namespace zv {
@@ -65,7 +66,8 @@ bool GetIsWorksMSSQL(int16_t moduleNumber, bool requested) {
 }
 
 void GetMSSQLParam() {
-    const QString f = MainPath() + QStringLiteral("\\Def\\") + QStringLiteral("MSSQLSetting.INI");
+    const QString f = PathIgnoringCase(MainPath() + QStringLiteral("\\Def\\") +
+                                       QStringLiteral("MSSQLSetting.INI"));
     if (IsFileExist(f))
         ReadServerLogin(f);
     if (Provider().isEmpty() || DataSource().isEmpty() || UserID().isEmpty())

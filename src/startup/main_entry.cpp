@@ -6,6 +6,7 @@
 #include "startup/settings.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -26,7 +27,8 @@ int Main(const QString& argumentText, const RequestHandler& handle) {
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
         return Refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה"));
     }
-    if (!IsFileExist(MainPath() + QDir::separator() + QStringLiteral("Zorvane.Exe"))) {
+    if (!IsFileExist(
+            PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Zorvane.Exe")))) {
         return Refuse(QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף") +
                       QStringLiteral("\r\n") + MainPath());
     }

@@ -14,6 +14,7 @@
 #include "data/values.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/path_case.h"
 #include "util/settings_store.h"
 #include "util/state.h"
 
@@ -107,7 +108,7 @@ QString StopFixFontsFile() {
 }
 
 void FixControlsFontOnMe(QWidget& frm) {
-    if (IsFileExist(StopFixFontsFile())) {
+    if (IsFileExist(PathIgnoringCase(StopFixFontsFile()))) {
         return;
     }
     const auto controls = frm.findChildren<QWidget*>();

@@ -1,7 +1,8 @@
 #pragma once
 // Reads one value of an INI file the way Windows reads suite files: section and key names
 // without case, the first match wins, blanks around names and values ignored, surrounding
-// quotes removed, values cut at 511 characters. Files are UTF-8, or else Windows-1255.
+// quotes removed, values cut at 511 characters. Files are UTF-16 with their byte-order
+// mark, UTF-8, or else Windows-1255; lines end in CR LF, LF or CR; a Ctrl-Z is dropped.
 
 #include <QString>
 

@@ -1,9 +1,12 @@
 #pragma once
 // The per-user settings store of the suite, addressed by application, section and key.
 // On Windows it is the registry branch the suite itself writes
-// (HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<App>\<Section>); elsewhere an
-// INI file $XDG_CONFIG_HOME/zorvane/<application in lower case>.ini (~/.config when the
-// variable is not set). Application, section and key names compare without case.
+// (HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<App>\<Section>); elsewhere the
+// text file $XDG_CONFIG_HOME/zorvane/<application in lower case>.ini (~/.config when the
+// variable is not set) of "[Section]" and "Name=value" lines. Values are held raw, as the
+// registry holds them: quotes, ";", "," and "\" are ordinary characters, and only blanks
+// around a value are dropped. A save changes the one line of its key (or adds it) and keeps
+// every other byte of the file. Application, section and key names compare without case.
 
 #include <QString>
 
@@ -14,7 +17,8 @@ QString SettingsStoreFile(const QString& app);
 // The stored value, or def when the key is missing.
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def = {});
-void SaveSetting(const QString& app, const QString& section, const QString& key,
+// Whether the value was stored.
+bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
 
 }  // namespace zv

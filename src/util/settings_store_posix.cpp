@@ -1,32 +1,169 @@
 #include <QDir>
-#include <QSettings>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "util/settings_store.h"
 
 namespace zv {
 namespace {
 
-// QSettings files keys without a group under [General] and writes a group named General
-// as [%General]; the suite's section General is therefore kept as the top level, so the
-// file reads [General] as anyone would write it by hand.
-bool IsGeneral(const QString& section) {
-    return section.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0;
+// The store's file as it is on disk. Lines are split on LF bytes, which neither UTF-8 nor
+// Windows-1255 uses inside a character, so every line keeps its bytes untouched.
+struct StoreText {
+    QByteArray bytes;
+    bool ansi = false;  // Windows-1255, as a file copied from the suite's side may be
+};
+
+StoreText Load(const QString& path) {
+    QFile file(path);
+    StoreText store;
+    if (file.open(QIODevice::ReadOnly)) {
+        store.bytes = file.readAll();
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // The decoder reports errors once its result has been taken.
+        const QString decoded = utf8.decode(store.bytes);
+        store.ansi = utf8.hasError();
+    }
+    return store;
 }
 
-QString Matching(const QStringList& names, const QString& wanted) {
-    for (const QString& name : names) {
-        if (name.compare(wanted, Qt::CaseInsensitive) == 0) {
-            return name;
+QString Decode(const StoreText& store, QByteArrayView line) {
+    return store.ansi ? QStringDecoder("windows-1255").decode(line) : QString::fromUtf8(line);
+}
+
+// One line of the file: where its bytes are, and what it says.
+struct Line {
+    qsizetype begin = 0;
+    qsizetype end = 0;  // before its line break
+    QString text;       // without the line break
+};
+
+QList<Line> Lines(const StoreText& store) {
+    QList<Line> lines;
+    // A UTF-8 byte-order mark stays before the first line.
+    qsizetype begin = !store.ansi && store.bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (begin < store.bytes.size()) {
+        qsizetype next = store.bytes.indexOf('\n', begin);
+        next = next < 0 ? store.bytes.size() : next;
+        qsizetype end = next;
+        if (end > begin && store.bytes[end - 1] == '\r') {
+            --end;
+        }
+        lines.append(
+            {begin, end, Decode(store, QByteArrayView(store.bytes).sliced(begin, end - begin))});
+        begin = next + 1;
+    }
+    return lines;
+}
+
+// The section a line opens, or a null string when it opens none.
+QString SectionOf(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.startsWith(QLatin1Char('['))) {
+        return {};
+    }
+    const qsizetype close = trimmed.indexOf(QLatin1Char(']'));
+    const QString name = trimmed.mid(1, close < 0 ? -1 : close - 1).trimmed();
+    return name.isNull() ? QStringLiteral("") : name;
+}
+
+bool IsComment(const QString& line) {
+    const QString trimmed = line.trimmed();
+    return trimmed.startsWith(QLatin1Char(';')) || trimmed.startsWith(QLatin1Char('#'));
+}
+
+// Where a key is, or where it would go: the line holding it, else the last line of its
+// section, else nothing (-1).
+struct Place {
+    qsizetype keyLine = -1;
+    qsizetype sectionEnd = -1;
+    qsizetype equals = -1;  // in the key's line
+};
+
+Place Find(const QList<Line>& lines, const QString& section, const QString& key) {
+    Place place;
+    bool inSection = false;
+    bool sectionSeen = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& text = lines[i].text;
+        const QString opened = SectionOf(text);
+        if (!opened.isNull()) {
+            if (inSection) {
+                break;  // the first section of that name is the store's
+            }
+            inSection = !sectionSeen && opened.compare(section, Qt::CaseInsensitive) == 0;
+            sectionSeen = sectionSeen || inSection;
+            if (inSection) {
+                place.sectionEnd = i;
+            }
+            continue;
+        }
+        if (!inSection) {
+            continue;
+        }
+        if (!text.trimmed().isEmpty()) {
+            place.sectionEnd = i;
+        }
+        const qsizetype eq = text.indexOf(QLatin1Char('='));
+        if (eq < 0 || IsComment(text)) {
+            continue;
+        }
+        if (text.left(eq).trimmed().compare(key, Qt::CaseInsensitive) == 0) {
+            place.keyLine = i;
+            place.equals = eq;
+            return place;
         }
     }
-    return wanted;
+    return place;
 }
 
-// Opens the group of a section under the spelling already in the file, if any.
-void EnterSection(QSettings& store, const QString& section) {
-    if (!IsGeneral(section)) {
-        store.beginGroup(Matching(store.childGroups(), section));
+QByteArray Encode(const StoreText& store, const QString& text) {
+    return store.ansi ? QStringEncoder("windows-1255").encode(text) : text.toUtf8();
+}
+
+// A file in the code page that cannot hold a new text becomes UTF-8 as a whole.
+StoreText Holding(StoreText store, const QString& text) {
+    if (store.ansi) {
+        QStringEncoder ansi("windows-1255");
+        // The encoder reports errors once its result has been taken.
+        const QByteArray encoded = ansi.encode(text);
+        if (ansi.hasError()) {
+            store.bytes = QString(QStringDecoder("windows-1255").decode(store.bytes)).toUtf8();
+            store.ansi = false;
+        }
     }
+    return store;
+}
+
+// The file with one line replaced or added; every other byte stays as it was.
+QByteArray WithValue(const StoreText& loaded, const QString& section, const QString& key,
+                     const QString& value) {
+    const StoreText store = Holding(loaded, section + key + value);
+    const QList<Line> lines = Lines(store);
+    const QByteArray eol = store.bytes.contains("\r\n") ? "\r\n" : "\n";
+    const Place place = Find(lines, section, key);
+    if (place.keyLine >= 0) {
+        const Line& line = lines[place.keyLine];
+        return store.bytes.left(line.begin) +
+               Encode(store, line.text.left(place.equals + 1) + value) + store.bytes.mid(line.end);
+    }
+    const QByteArray keyLine = Encode(store, key + QLatin1Char('=') + value) + eol;
+    if (place.sectionEnd >= 0) {
+        // After the section's last line that says something.
+        const qsizetype at = store.bytes.indexOf('\n', lines[place.sectionEnd].end);
+        if (at >= 0) {
+            return QByteArray(store.bytes).insert(at + 1, keyLine);
+        }
+        return store.bytes + eol + keyLine;
+    }
+    QByteArray bytes = store.bytes;
+    if (!bytes.isEmpty() && !bytes.endsWith('\n')) {
+        bytes += eol;
+    }
+    return bytes + Encode(store, QLatin1Char('[') + section + QLatin1Char(']')) + eol + keyLine;
 }
 
 }  // namespace
@@ -41,25 +178,28 @@ QString SettingsStoreFile(const QString& app) {
 
 QString GetSetting(const QString& app, const QString& section, const QString& key,
                    const QString& def) {
-    QSettings store(SettingsStoreFile(app), QSettings::IniFormat);
-    EnterSection(store, section);
-    const QVariant value = store.value(Matching(store.childKeys(), key));
-    if (!value.isValid()) {
+    const StoreText store = Load(SettingsStoreFile(app));
+    const QList<Line> lines = Lines(store);
+    const Place place = Find(lines, section, key);
+    if (place.keyLine < 0) {
         return def;
     }
-    // An unquoted value with commas in a hand-edited file reads as a list.
-    if (value.typeId() == QMetaType::QStringList) {
-        return value.toStringList().join(QLatin1Char(','));
-    }
-    return value.toString();
+    return lines[place.keyLine].text.mid(place.equals + 1).trimmed();
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key,
+bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value) {
-    QSettings store(SettingsStoreFile(app), QSettings::IniFormat);
-    EnterSection(store, section);
-    store.setValue(Matching(store.childKeys(), key), value);
-    store.sync();
+    const QString path = SettingsStoreFile(app);
+    if (!QDir().mkpath(QFileInfo(path).path())) {
+        return false;
+    }
+    // A value is one line; the registry's line breaks have no place in this file.
+    QString oneLine = value;
+    oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
+        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    QSaveFile file(path);
+    const QByteArray bytes = WithValue(Load(path), section, key, oneLine);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }  // namespace zv

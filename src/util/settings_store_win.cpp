@@ -16,11 +16,13 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
     return store.value(key, def).toString();
 }
 
-void SaveSetting(const QString& app, const QString& section, const QString& key,
+bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value) {
     QSettings store(SettingsStoreFile(app), QSettings::NativeFormat);
     store.beginGroup(section);
     store.setValue(key, value);
+    store.sync();
+    return store.status() == QSettings::NoError;
 }
 
 }  // namespace zv

@@ -159,7 +159,8 @@ e2e_sample() {
     export XDG_CONFIG_HOME=$E2E_WORK/home/config LOCALAPPDATA=$E2E_WORK/home/localappdata
     unset ZORVANE_DEVELOPMENT_RUN
     mkdir -p "$XDG_CONFIG_HOME" "$LOCALAPPDATA" "$E2E_INBOX"
-    "$ZV_SAMPLE_INSTALL" "$E2E_DATA" >"$E2E_WORK/sample.log" 2>&1 ||
+    # The store is this test's own, so the sample may be its default.
+    "$ZV_SAMPLE_INSTALL" "$E2E_DATA" --make-default >"$E2E_WORK/sample.log" 2>&1 ||
         e2e_fail "the sample installation failed (see $E2E_WORK/sample.log)"
 }
 

@@ -141,6 +141,8 @@ void TestFilingBatch::batch_data() {
     QTest::newRow("clash overwritten")
         << Run{1, "a.pdf", "--client|1001|--on-clash|overwrite", {pdf}, 0, pdf, "F"};
     QTest::newRow("mail") << Run{2, "m.eml", "--client|1001", {}, 0, kDoc + ".msg.eml", "F"};
+    QTest::newRow("second mail numbered") << Run{
+        2, "m.eml", "--client|1001|--number", {"DOC1001/E1.msg.eml"}, 0, "DOC1001/E2.msg.eml", "F"};
     QTest::newRow("unknown client")
         << Run{1, "a.pdf", "--client|9999", {}, 1, "לא נמצא לקוח מספר 9999"};
     QTest::newRow("another client's case") << Run{

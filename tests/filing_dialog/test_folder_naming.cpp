@@ -109,6 +109,13 @@ class TestFolderNaming : public QObject {
         QTest::newRow("zeros, blanks, exponent")
             << QStringList{"T0099.doc", "T 150 .doc", "T1e2.doc", "ת500.doc"} << u"DOC"_s << u"T"_s
             << u"T151.DOC"_s;
+        // A mail from an .eml or .htm source is stored with both extensions.
+        QTest::newRow("mails with both extensions")
+            << QStringList{"E1.msg.eml", "e2.MSG.htm", "E3.msg"} << u"EML"_s << u"E"_s
+            << u"E4.EML"_s;
+        QTest::newRow("a mail's number before its extensions")
+            << QStringList{"E9.msg.eml", "E.msg.eml", "E.msg"} << u"EML"_s << u"E"_s
+            << u"E10.EML"_s;
     }
     void nextNumber() {
         QFETCH(QStringList, files);

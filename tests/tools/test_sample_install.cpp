@@ -1,34 +1,24 @@
-// The sample installation on file databases, checked with the sqlite3 shell, and the
-// schema files of the three engines kept in step.
+// The sample installation on file databases, checked with the sqlite3 shell, the schema
+// files of the three engines kept in step, and the tool that makes it: it destroys nothing
+// it was not told to, and leaves the user's own settings alone.
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
+#include "run_tool.h"
 #include "sample_install/sample_install.h"
 #include "sample_install/schema_script.h"
 #include "test_env.h"
+#include "test_files.h"
 #include "util/settings_store.h"
 
 using namespace zv;
+using test::Ran;
+using test::Run;
 
 namespace {
-
-// Runs a program; its exit code (-1 when it did not finish), standard output and error.
-struct Ran {
-    int code;
-    QString out, err;
-};
-Ran Run(const QString& program, const QStringList& arguments) {
-    QProcess p;
-    p.start(program, arguments);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return {-1, {}, QStringLiteral("did not finish")};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
-            QString::fromUtf8(p.readAllStandardError()).trimmed()};
-}
 
 // The sqlite3 shell's output on a database file of the installation, or "<error> " and its
 // message.
@@ -70,6 +60,8 @@ class TestSampleInstall : public QObject {
     void sevenFilesOpenInTheShell();
     void sampleRowsCoverTheCases();
     void unreachableServer();
+    void refusesWhatIsInUse();
+    void ownStoreUnlessMadeDefault();
 };
 
 // The server databases hold the same tables and columns as their files, so that one
@@ -90,13 +82,15 @@ void TestSampleInstall::serverSchemasMatchFileSchema() {
     }
 }
 
-// Generated sizes; a second run replaces the databases instead of adding to them.
+// Generated sizes; a second run with --force replaces the databases instead of adding to
+// them.
 void TestSampleInstall::sevenFilesOpenInTheShell() {
     test::TestEnv env;
     const QString dir = env.DataDir();
     const QStringList sizes{dir, "--clients", "500", "--lookfor", "2000"};
     QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
-    QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
+    QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes + QStringList{"--force"}).code,
+             0);
     for (const QString& line :
          QStringLiteral(
              "OFFICE: CLIENT CLIENT_FTS CLIENT_FTS_config CLIENT_FTS_data "
@@ -121,9 +115,6 @@ void TestSampleInstall::sevenFilesOpenInTheShell() {
                          .arg(dir)),
              QStringLiteral("2000|0"));
     QVERIFY(!QFile::exists(dir + QStringLiteral("/Def/MSSQLSetting.INI")));
-    QCOMPARE(GetSetting(QStringLiteral("KAVEX32"), QStringLiteral("General"),
-                        QStringLiteral("MainPath")),
-             QDir::toNativeSeparators(dir));
 }
 
 // The rows cover the cases the other tests need, and the keys refuse what the suite's keys
@@ -172,6 +163,82 @@ void TestSampleInstall::unreachableServer() {
     QCOMPARE(GetSetting(QStringLiteral("Kavex32"), QStringLiteral("General"),
                         QStringLiteral("MainPath")),
              QString());
+}
+
+// A folder that is not empty is refused and left as it was; --force lists what it replaces.
+void TestSampleInstall::refusesWhatIsInUse() {
+    test::TestEnv env;
+    const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+    const QString dir = env.DataDir();
+    QVERIFY(test::WriteFile(dir + QStringLiteral("/notes.txt"), "mine"));
+    Ran r = Run(tool, {dir});
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
+    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("notes.txt")});
+
+    QCOMPARE(Run(tool, {dir, QStringLiteral("--force")}).code, 0);
+    QCOMPARE(
+        Sqlite3(dir, "OFFICE", QStringLiteral("DELETE FROM CLIENT; SELECT count(*) FROM CLIENT")),
+        QStringLiteral("0"));
+    // An installation in use: its databases are not replaced without --force.
+    r = Run(tool, {dir});
+    QCOMPARE(r.code, 1);
+    for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
+        QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)), qPrintable(r.err));
+    QCOMPARE(Sqlite3(dir, "OFFICE", QStringLiteral("SELECT count(*) FROM CLIENT")),
+             QStringLiteral("0"));
+    r = Run(tool, {dir, QStringLiteral("--force")});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains(QStringLiteral("replacing ") + dir + QStringLiteral("/OFFICE.MDB")),
+             qPrintable(r.err));
+    QVERIFY(Sqlite3(dir, "OFFICE", QStringLiteral("SELECT count(*) FROM CLIENT")).toInt() > 0);
+    QCOMPARE(test::ReadFile(dir + QStringLiteral("/notes.txt")), QStringLiteral("mine"));
+}
+
+// The user's own settings store is left alone; the printed lines point a run of the built
+// program at the sample, which files into it. --make-default writes the user's store.
+void TestSampleInstall::ownStoreUnlessMadeDefault() {
+    test::TestEnv env;
+    const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+    const QString store = SettingsStoreFile(QStringLiteral("Kavex32"));
+    const QByteArray mine = "; mine\n[General]\nMainPath=/srv/office\nVolnaGlobNum=5\n";
+    QVERIFY(test::WriteFile(store, mine));
+    const QString dir = env.DataDir() + QStringLiteral("/שם 'מוזר'");
+    const Ran r = Run(tool, {dir}, env.ProgramEnvironment());
+    QCOMPARE(r.code, 0);
+    QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].startsWith(QLatin1String("export XDG_CONFIG_HOME=")), qPrintable(r.out));
+    QVERIFY2(lines[1].startsWith(QLatin1String("export LOCALAPPDATA=")), qPrintable(r.out));
+
+    // The lines as a shell reads them.
+    const QProcessEnvironment sample = test::AfterExports(env.ProgramEnvironment(), r.out);
+    const Ran shell =
+        Run(QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), r.out + QStringLiteral("\nprintf %s \"$XDG_CONFIG_HOME\"")},
+            env.ProgramEnvironment());
+    QCOMPARE(shell.out, sample.value(QStringLiteral("XDG_CONFIG_HOME")));
+    const QString source = env.Root() + QStringLiteral("/inbox/a.pdf");
+    QVERIFY(test::WriteFile(source, "pdf"));
+    const Ran filed =
+        Run(QStringLiteral(ZV_FILER),
+            {QStringLiteral("--batch"), QStringLiteral("--client"), QStringLiteral("1001"),
+             QStringLiteral("1¥") + source + QStringLiteral("¥מכתב")},
+            sample);
+    QCOMPARE(filed.code, 0);
+    QCOMPARE(filed.out, dir + QStringLiteral("/DOCS/DOC1001/מכתב.pdf"));
+
+    QCOMPARE(
+        Run(tool, {env.DataDir() + QStringLiteral("/second"), QStringLiteral("--make-default")},
+            env.ProgramEnvironment())
+            .out,
+        QString());
+    QCOMPARE(GetSetting(QStringLiteral("KAVEX32"), QStringLiteral("General"),
+                        QStringLiteral("MainPath")),
+             env.DataDir() + QStringLiteral("/second"));
+    QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
 }
 
 QTEST_MAIN(TestSampleInstall)

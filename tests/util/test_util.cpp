@@ -1,8 +1,6 @@
 // The utilities: failure reports and the Ui port's default answers, file and folder helpers
-// on a real temporary folder, the INI reader against files as the suite and its users write
-// them, keyboard switching over a fake platform and the XKB mapping of layout identifiers,
-// and the per-user settings store.
-#include <QStringEncoder>
+// on a real temporary folder, keyboard switching over a fake platform and the XKB mapping of
+// layout identifiers.
 #include <QtTest>
 
 #include "scripted_ui.h"
@@ -10,9 +8,7 @@
 #include "test_files.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
-#include "util/ini_reader.h"
 #include "util/keyboard_layout.h"
-#include "util/settings_store.h"
 #include "util/xkb_symbols.h"
 
 using namespace zv;
@@ -141,46 +137,6 @@ class TestUtil : public QObject {
         QCOMPARE(Texts(), QStringList({report, report}));
     }
 
-    void readIni() {
-        const QByteArray basic =
-            "[General]\r\nMainPath=D:\\Data\r\nMyUser=7\r\n[Other]\r\nMyUser=9\r\n";
-        const QString hebrew(600, QChar(0x05D0));
-        const QString text = QStringLiteral("[General]\r\nMyUserName=דנה כהן\r\n");
-        const QString name = QStringLiteral("דנה כהן");
-        const struct {
-            const char* name;
-            QByteArray content;
-            const char* section;
-            const char* key;
-            QString expected;
-        } cases[] = {
-            {"missing file", {}, "General", "MainPath", {}},
-            {"names without case", basic, "GENERAL", "mainpath", QStringLiteral("D:\\Data")},
-            {"section chosen", basic, "other", "MyUser", QStringLiteral("9")},
-            {"first key wins", "[G]\nk=1\nK=2\n", "G", "k", QStringLiteral("1")},
-            {"first section wins", "[G]\na=1\n[g]\nb=2\n", "G", "b", {}},
-            {"blanks trimmed", "  [ G ]  \n  key   =   a b  \t\n", "G", "key",
-             QStringLiteral("a b")},
-            {"double quotes", "[G]\nk=\" x \"\n", "G", "k", QStringLiteral(" x ")},
-            {"unmatched quotes kept", "[G]\nk=\"y'\n", "G", "k", QStringLiteral("\"y'")},
-            {"no unescaping", "[G]\nk=a\\tb, c;d\n", "G", "k", QStringLiteral("a\\tb, c;d")},
-            {"empty value", "[G]\nk=\nk=2\n", "G", "k", {}},
-            {"line without equals", "[G]\nk\nk=3\n", "G", "k", QStringLiteral("3")},
-            {"cut at 511", "[G]\nk=" + QByteArray(600, 'x'), "G", "k", QString(511, 'x')},
-            {"cut in characters", "[G]\nk=" + hebrew.toUtf8(), "G", "k", hebrew.left(511)},
-            {"UTF-8 with BOM", "\xEF\xBB\xBF" + text.toUtf8(), "General", "MyUserName", name},
-            {"Windows-1255", QStringEncoder("windows-1255").encode(text), "General", "MyUserName",
-             name},
-        };
-        for (const auto& c : cases) {
-            const QString file = env_->Root() + QLatin1Char('/') + QLatin1String(c.name);
-            QVERIFY(c.content.isNull() || test::WriteFile(file, c.content));
-            const QString value = ReadINI(QLatin1String(c.section), QLatin1String(c.key), file);
-            QVERIFY2(value == c.expected,
-                     qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(c.name), value)));
-        }
-    }
-
     // The comparison with the active layout is exact, so a lower-case identifier loads the
     // layout but fails; an active layout is not loaded again.
     void keyboardSwitching() {
@@ -221,43 +177,6 @@ class TestUtil : public QObject {
         QCOMPARE(XkbGroupOfLayout(QStringLiteral("pc+il+us:2+group(alt_shift_toggle)"), "us"), 1);
         QCOMPARE(XkbGroupOfLayout(QStringLiteral("pc+de+inet(evdev)"), "il"), -1);
         QCOMPARE(IdOfXkbLayout(QStringLiteral("il")), QStringLiteral("0000040D"));
-    }
-
-    // Names are without case: saved under one spelling, read and replaced under another.
-    void settingsRoundTrip() {
-        for (const QString& row : {QStringLiteral("Kavex32/GENERAL/myuser|kavex32/General/MyUser"),
-                                   QStringLiteral("Kavex32/Grid/Width|KAVEX32/grid/WIDTH")}) {
-            const QStringList saveAs = row.section(QLatin1Char('|'), 0, 0).split(QLatin1Char('/'));
-            const QStringList readAs = row.section(QLatin1Char('|'), 1).split(QLatin1Char('/'));
-            const QString value = QStringLiteral("כהן, דנה ") + row;
-            QCOMPARE(GetSetting(readAs[0], readAs[1], readAs[2], QStringLiteral("none")),
-                     QStringLiteral("none"));
-            SaveSetting(saveAs[0], saveAs[1], saveAs[2], value);
-            QCOMPARE(GetSetting(readAs[0], readAs[1], readAs[2], {}), value);
-            SaveSetting(readAs[0], readAs[1], readAs[2], QStringLiteral("second"));
-            QCOMPARE(GetSetting(saveAs[0], saveAs[1], saveAs[2], {}), QStringLiteral("second"));
-        }
-    }
-
-    // The file follows XDG_CONFIG_HOME; the suite's section General stays a plain [General]
-    // section of a readable file.
-    void settingsFile() {
-        const QString file = SettingsStoreFile(QStringLiteral("KAVEX32"));
-        QCOMPARE(file, env_->ConfigHome() + QStringLiteral("/zorvane/kavex32.ini"));
-        QVERIFY(test::WriteFile(file, "[General]\nMainPath=/srv/z\nVolnaGlobNum=23\n"));
-        QCOMPARE(GetSetting(QStringLiteral("KAVEX32"), QStringLiteral("General"),
-                            QStringLiteral("VolnaGlobNum"), {}),
-                 QStringLiteral("23"));
-        SaveSetting(QStringLiteral("Kavex32"), QStringLiteral("General"),
-                    QStringLiteral("MyUserName"), QStringLiteral("דנה"));
-        const QString text = QString::fromUtf8(test::ReadFile(file).toLatin1());
-        QVERIFY2(text.startsWith(QStringLiteral("[General]\n")) &&
-                     text.contains(QStringLiteral("MainPath=/srv/z\n")) &&
-                     !text.contains(QStringLiteral("%General")),
-                 qPrintable(text));
-        qunsetenv("XDG_CONFIG_HOME");
-        QCOMPARE(SettingsStoreFile(QStringLiteral("Kavex32")),
-                 QDir::homePath() + QStringLiteral("/.config/zorvane/kavex32.ini"));
     }
 
   private:

@@ -1,14 +1,19 @@
-// zorvane-sample-install DIR [--server DATASOURCE] [--large] [--clients N] [--lookfor N]
-// Creates a complete sample installation of the suite in DIR.
+// zorvane-sample-install DIR [--server DATASOURCE] [--force] [--make-default] ...
+// Creates a complete sample installation of the suite in DIR. It refuses a folder that is
+// not empty and server databases that exist unless told --force, and leaves the user's
+// own settings store alone unless told --make-default.
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 
 #include "sample_install/sample_install.h"
+#include "util/settings_store.h"
 
 namespace {
 
@@ -23,6 +28,32 @@ int ToCount(const QCommandLineParser& parser, const QString& name) {
     return n;
 }
 
+void Say(const QString& text) {
+    std::fprintf(stderr, "zorvane-sample-install: %s\n", qPrintable(text));
+}
+
+// A value for a POSIX shell, in single quotes.
+QString ShellQuoted(QString value) {
+    return QLatin1Char('\'') + value.replace(QLatin1Char('\''), QStringLiteral("'\\''")) +
+           QLatin1Char('\'');
+}
+
+// The settings of the sample go into a store of its own below DIR; the returned lines
+// point a run at it. Empty when this system keeps one store per user (the registry).
+QStringList UseOwnStore(const QString& dir) {
+    const QString home = QDir(dir).absoluteFilePath(QStringLiteral(".sample-user"));
+    const QString config = home + QStringLiteral("/config");
+    const QString local = home + QStringLiteral("/localappdata");
+    if (!QDir().mkpath(config) || !QDir().mkpath(local))
+        return {};
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
+    qputenv("LOCALAPPDATA", QFile::encodeName(local));
+    if (!zv::SettingsStoreFile(QStringLiteral("Kavex32")).startsWith(config))
+        return {};
+    return {QStringLiteral("export XDG_CONFIG_HOME=") + ShellQuoted(config),
+            QStringLiteral("export LOCALAPPDATA=") + ShellQuoted(local)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,7 +61,12 @@ int main(int argc, char** argv) {
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Creates a sample installation of the suite: Zorvane.Exe, the seven file databases, "
-        "the DOCS folders and the settings (application Kavex32, section General)."));
+        "the DOCS folders and the settings (application Kavex32, section General).\n"
+        "The settings go into a store of the sample's own below DIR, and the two lines that "
+        "point a run at it are printed (for the shell's eval); --make-default writes them "
+        "into your own settings store instead.\n"
+        "The server password is read from PGPASSWORD, or with --server-password-stdin from "
+        "the first line of standard input."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("installation folder"));
     parser.addOptions({
@@ -40,15 +76,20 @@ int main(int argc, char** argv) {
          QStringLiteral("DATASOURCE")},
         {QStringLiteral("server-user"), QStringLiteral("server login (default postgres)"),
          QStringLiteral("NAME"), QStringLiteral("postgres")},
-        {QStringLiteral("server-password"), QStringLiteral("password of the server login"),
-         QStringLiteral("PASSWORD")},
+        {QStringLiteral("server-password-stdin"),
+         QStringLiteral("read the password of the server login from standard input")},
+        {QStringLiteral("force"),
+         QStringLiteral("use a folder that is not empty and replace server databases that "
+                        "exist (ending their sessions); what is replaced is listed")},
+        {QStringLiteral("make-default"),
+         QStringLiteral("write the settings into your own settings store, so that every run "
+                        "files into the sample")},
         {QStringLiteral("large"), QStringLiteral("100,000 clients and 1,000,000 names and cases")},
         {QStringLiteral("clients"), QStringLiteral("total clients"), QStringLiteral("N")},
         {QStringLiteral("lookfor"), QStringLiteral("total rows of names and cases"),
          QStringLiteral("N")},
         {QStringLiteral("client-number"),
          QStringLiteral("the installation's client number (default 23)"), QStringLiteral("N")},
-        {QStringLiteral("no-settings"), QStringLiteral("do not write the settings store")},
     });
     parser.process(app);
     if (parser.positionalArguments().size() != 1)
@@ -67,19 +108,60 @@ int main(int argc, char** argv) {
         options.volnaGlobNum = parser.value(QStringLiteral("client-number"));
     options.serverDataSource = parser.value(QStringLiteral("server"));
     options.serverUser = parser.value(QStringLiteral("server-user"));
-    options.serverPassword = parser.value(QStringLiteral("server-password"));
-    options.writeSettings = !parser.isSet(QStringLiteral("no-settings"));
+    // Never on the command line: every user of the machine sees it in the process list.
+    options.serverPassword = parser.isSet(QStringLiteral("server-password-stdin"))
+                                 ? QTextStream(stdin).readLine()
+                                 : qEnvironmentVariable("PGPASSWORD");
+    const bool force = parser.isSet(QStringLiteral("force"));
+    options.replaceServerDatabases = force;
 
     const QString dir = parser.positionalArguments().first();
+    try {
+        const bool inUse = !QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+        const QStringList replaced = zv::SampleReplaces(dir, options);
+        if ((inUse || !replaced.isEmpty()) && !force) {
+            Say(QStringLiteral("%1 is not empty or its databases exist; nothing was changed. "
+                               "--force would replace:")
+                    .arg(dir));
+            for (const QString& item : replaced)
+                Say(QStringLiteral("  ") + item);
+            return 1;
+        }
+        for (const QString& item : replaced)
+            Say(QStringLiteral("replacing ") + item);
+    } catch (const std::exception& e) {
+        Say(QString::fromUtf8(e.what()));
+        return 1;
+    }
+
+    QStringList environment;
+    if (!parser.isSet(QStringLiteral("make-default"))) {
+        environment = UseOwnStore(dir);
+        if (environment.isEmpty()) {
+            Say(
+                QStringLiteral("this system keeps one settings store per user; "
+                               "--make-default writes the sample's settings into it"));
+            return 1;
+        }
+    }
+
     QElapsedTimer timer;
     timer.start();
     try {
         zv::CreateSampleInstallation(dir, options);
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "zorvane-sample-install: %s\n", e.what());
+        Say(QString::fromUtf8(e.what()));
         return 1;
     }
-    std::printf("sample installation in %s (%.1f s)\n", qPrintable(dir),
-                static_cast<double>(timer.elapsed()) / 1000.0);
+    Say(QStringLiteral("sample installation in %1 (%2 s)")
+            .arg(dir)
+            .arg(static_cast<double>(timer.elapsed()) / 1000.0, 0, 'f', 1));
+    if (environment.isEmpty()) {
+        Say(QStringLiteral("settings written to ") +
+            zv::SettingsStoreFile(QStringLiteral("Kavex32")));
+    }
+    for (const QString& line : environment)
+        std::printf("%s\n", qPrintable(line));
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QUuid>
 #include <future>
@@ -11,6 +12,7 @@
 #include "sample_install/sample_server.h"
 #include "sample_install/schema_script.h"
 #include "sample_install/table_loader.h"
+#include "util/path_case.h"
 #include "util/settings_store.h"
 
 namespace zv {
@@ -59,6 +61,24 @@ const QStringList& SampleDocBasicFolders() {
     return folders;
 }
 
+QStringList SampleReplaces(const QString& dir, const SampleOptions& options) {
+    const QDir root(QDir(dir).absolutePath());
+    QStringList names{QStringLiteral("Zorvane.Exe"), QStringLiteral("Def/MSSQLSetting.INI")};
+    for (const QString& name : FileDatabaseNames())
+        names.append(name + QStringLiteral(".MDB"));
+    QStringList replaced;
+    for (const QString& name : names) {
+        const QString path = PathIgnoringCase(root.filePath(name));
+        if (QFileInfo::exists(path))
+            replaced.append(path);
+    }
+    if (!options.serverDataSource.isEmpty()) {
+        for (const QString& database : ExistingServerDatabases(options))
+            replaced.append(QStringLiteral("server database ") + database);
+    }
+    return replaced;
+}
+
 void CreateSampleInstallation(const QString& dir, const SampleOptions& options) {
     const QDir root(QDir(dir).absolutePath());
     MakeFolder(root.path());
@@ -91,11 +111,18 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& options) 
 void WriteSampleSettings(const QString& dir, const SampleOptions& options) {
     const QString app = QStringLiteral("Kavex32");
     const QString section = QStringLiteral("General");
-    SaveSetting(app, section, QStringLiteral("MainPath"), QDir::toNativeSeparators(dir));
-    SaveSetting(app, section, QStringLiteral("MyUserName"), options.myUserName);
-    SaveSetting(app, section, QStringLiteral("MyUser"), options.myUser);
-    SaveSetting(app, section, QStringLiteral("VolnaGlobNum"), options.volnaGlobNum);
-    SaveSetting(app, section, QStringLiteral("LNUM"), options.officeCode);
+    const std::pair<const char*, QString> values[] = {
+        {"MainPath", QDir::toNativeSeparators(dir)},
+        {"MyUserName", options.myUserName},
+        {"MyUser", options.myUser},
+        {"VolnaGlobNum", options.volnaGlobNum},
+        {"LNUM", options.officeCode},
+    };
+    for (const auto& [key, value] : values) {
+        if (!SaveSetting(app, section, QString::fromLatin1(key), value))
+            throw std::runtime_error("cannot write the settings store " +
+                                     SettingsStoreFile(app).toStdString());
+    }
 }
 
 }  // namespace zv

@@ -20,8 +20,14 @@ const QStringList& FileDatabaseNames();
 // The inner folders created under DOCS/DOCBASIC.
 const QStringList& SampleDocBasicFolders();
 
-// Creates the installation; existing databases in dir are replaced. Throws
-// std::runtime_error when a file, a database or the server cannot be written.
+// What creating the installation in dir would replace: its own files already there (the
+// marker, the file databases, Def/MSSQLSetting.INI) and, with a server, the server
+// databases that exist. Throws std::runtime_error when the server cannot be reached.
+QStringList SampleReplaces(const QString& dir, const SampleOptions& options);
+
+// Creates the installation; existing databases in dir are replaced, server databases only
+// when the options say so. Throws std::runtime_error when a file, a database or the server
+// cannot be written.
 void CreateSampleInstallation(const QString& dir, const SampleOptions& options = {});
 
 // The settings MainPath, MyUserName, MyUser, VolnaGlobNum and LNUM (application Kavex32,

@@ -23,6 +23,9 @@ struct SampleOptions {
     QString serverDataSource;  // "host", "host,port" or "socket-folder,port"
     QString serverUser = QStringLiteral("postgres");
     QString serverPassword;
+    // Server databases of the same names are dropped first, ending their sessions; without
+    // this, creating one that exists fails and nothing of it is touched.
+    bool replaceServerDatabases = false;
     // The MSql flags written for this installation when it has server databases.
     bool onServerOffice = true;
     bool onServerDocs = true;

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QUuid>
 #include <future>
 #include <stdexcept>
@@ -92,6 +93,22 @@ QSqlDatabase ConnectSampleServer(const SampleOptions& options, const QString& da
     return db;
 }
 
+QStringList ExistingServerDatabases(const SampleOptions& options) {
+    QStringList existing;
+    ScopedConnection admin(options, QStringLiteral("postgres"));
+    QSqlQuery q(admin.db());
+    q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+    for (const QString& name : ServerDatabaseNames()) {
+        q.addBindValue(name + options.volnaGlobNum);
+        if (!q.exec())
+            throw std::runtime_error(q.lastError().text().toStdString());
+        if (q.next())
+            existing.append(name + options.volnaGlobNum);
+        q.finish();
+    }
+    return existing;
+}
+
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data) {
     const QList<SchemaSection> schema = LoadSchema(QStringLiteral("postgres"));
     for (const QString& name : ServerDatabaseNames()) {
@@ -100,8 +117,9 @@ void CreateServerDatabases(const SampleOptions& options, const SampleData& data)
             ScopedConnection admin(options, QStringLiteral("postgres"));
             const QString quoted = QLatin1Char('"') + database + QLatin1Char('"');
             ExecOrThrow(admin.db(), QStringLiteral("SET client_min_messages = warning"));
-            ExecOrThrow(admin.db(),
-                        QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
+            if (options.replaceServerDatabases)
+                ExecOrThrow(admin.db(),
+                            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
             ExecOrThrow(admin.db(),
                         QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
                             .arg(quoted));

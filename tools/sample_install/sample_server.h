@@ -15,8 +15,13 @@ namespace zv {
 // The logical names of the databases that may live on the server.
 const QStringList& ServerDatabaseNames();
 
-// Drops and creates the four databases (quoted upper-case names, "OFFICE23") and loads
-// them with the same rows as the file databases. Throws std::runtime_error.
+// Those of the four databases that exist on the options' server already ("OFFICE23").
+// Throws std::runtime_error when the server cannot be reached.
+QStringList ExistingServerDatabases(const SampleOptions& options);
+
+// Creates the four databases (quoted upper-case names, "OFFICE23"), dropping those of the
+// same names first when the options say so, and loads them with the same rows as the file
+// databases. Throws std::runtime_error.
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data);
 void CreateServerDatabases(const SampleOptions& options);
 

@@ -20,6 +20,9 @@ SampleOptions TestServerOptions() {
         return options;
     options.serverDataSource = host + QLatin1Char(',') + port;
     options.serverUser = qEnvironmentVariable("ZV_PG_USER", QStringLiteral("postgres"));
+    // The cluster is thrown away after the tests; a name left from a process of the same
+    // number is no one's.
+    options.replaceServerDatabases = true;
     return options;
 }
 

@@ -1,0 +1,49 @@
+# Installation and the Debian package (scripts/package).
+#
+# The program loads its windows module from beside itself, so both live in one folder of
+# their own (with the sample installation tool and the script that files a chosen file);
+# on Windows that folder is bin. Elsewhere the commands in bin are links into it, and a
+# desktop entry offers "Open with" for documents and mails.
+include(GNUInstallDirs)
+
+if(WIN32)
+    set(ZV_PROGRAM_DIR ${CMAKE_INSTALL_BINDIR})
+else()
+    set(ZV_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zorvane-filer)
+endif()
+install(TARGETS zorvane-filer zorvane-sample-install RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
+install(TARGETS zorvane-filer-windows LIBRARY DESTINATION ${ZV_PROGRAM_DIR}
+    RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
+
+if(NOT WIN32)
+    install(PROGRAMS dist/zorvane-file-document DESTINATION ${ZV_PROGRAM_DIR})
+    file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bin-links)
+    foreach(command zorvane-filer zorvane-sample-install zorvane-file-document)
+        file(RELATIVE_PATH target ${CMAKE_INSTALL_FULL_BINDIR}
+            ${CMAKE_INSTALL_PREFIX}/${ZV_PROGRAM_DIR}/${command})
+        file(CREATE_LINK ${target} ${CMAKE_CURRENT_BINARY_DIR}/bin-links/${command} SYMBOLIC)
+        install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bin-links/${command}
+            DESTINATION ${CMAKE_INSTALL_BINDIR})
+    endforeach()
+    install(FILES dist/zorvane-filer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME zorvane-filer)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Zorvane filing add-in <filer@zorvane.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Filing add-in of the Zorvane legal-office suite")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Files a document or a mail into the archive of a client or a case of a Zorvane installation, records it in the suite's document table and writes its reminders.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Plugins and data that no library links: the file databases, the Hebrew font.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, fonts-dejavu-core")
+# Server databases, and Qt's own buttons in Hebrew.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "libqt6sql6-psql, libqt6sql6-odbc, tdsodbc, qt6-translations-l10n")
+include(CPack)

@@ -1,0 +1,41 @@
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "app/windows_module.h"
+
+namespace zv {
+namespace {
+
+// Beside the running program, wherever it was started from.
+std::filesystem::path ModulePath() {
+    std::wstring program(MAX_PATH, L'\0');
+    DWORD n = 0;
+    while ((n = GetModuleFileNameW(nullptr, program.data(), DWORD(program.size()))) ==
+           program.size()) {
+        program.resize(program.size() * 2);
+    }
+    program.resize(n);
+    return std::filesystem::path(program).parent_path() / ZV_WINDOWS_MODULE;
+}
+
+}  // namespace
+
+int RunWithWindows(int argc, char** argv) {
+    const std::filesystem::path path = ModulePath();
+    HMODULE module = LoadLibraryW(path.c_str());
+    using Entry = decltype(&zv_run_with_windows);
+    auto entry = module ? reinterpret_cast<Entry>(GetProcAddress(module, kWindowsEntryName))
+                        : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "zorvane-filer: cannot load its windows: error %lu\n",
+                     static_cast<unsigned long>(GetLastError()));
+        return 1;
+    }
+    // Left loaded: Qt's objects and exit handlers from it live until the process ends.
+    return entry(argc, argv);
+}
+
+}  // namespace zv

@@ -1,0 +1,114 @@
+// The settings store on a file of arbitrary bytes. Input: the section on the first line,
+// the key on the second, the value on the third, the file's bytes after that.
+
+#include <QDir>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include "fuzz_support.h"
+#include "util/settings_store.h"
+
+namespace {
+
+QTemporaryDir& Scratch() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// A name as the add-in passes them: no blanks around it, nothing the file's syntax uses.
+bool PlainName(const QString& name) {
+    if (name.isEmpty() || name != name.trimmed()) {
+        return false;
+    }
+    for (const QChar c : name) {
+        if (c == u'[' || c == u']' || c == u'=' || c == u';' || c == u'#' || c == u'\r' ||
+            c == u'\n' || c.isSpace()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(bytes);
+    return !utf8.hasError();
+}
+
+bool IsAscii(const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!Scratch().isValid()) {
+        return 1;
+    }
+    qputenv("XDG_CONFIG_HOME", Scratch().path().toUtf8());
+    return QDir().mkpath(Scratch().filePath(QStringLiteral("zorvane"))) ? 0 : 1;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes = zv::fuzz::Bytes(data, size);
+    const QStringList fields = zv::fuzz::Fields(data, size, 4);
+    qsizetype body = 0;  // past the third line break, or the end
+    for (int line = 0; line < 3 && body < bytes.size(); ++line) {
+        const qsizetype nl = bytes.indexOf('\n', body);
+        body = nl < 0 ? bytes.size() : nl + 1;
+    }
+    const QByteArray before = bytes.mid(body);
+    const QString& section = fields.at(0);
+    const QString& key = fields.at(1);
+    const QString value = fields.at(2).trimmed();
+    if (!PlainName(section) || !PlainName(key) || value.contains(u'\r')) {
+        return 0;
+    }
+
+    const QString path = zv::SettingsStoreFile(QStringLiteral("Fuzz"));
+    QFile::remove(path);
+    if (!before.isEmpty()) {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(before) != before.size()) {
+            zv::fuzz::Fail("the scratch file is written", path);
+        }
+    }
+    (void)zv::GetSetting(QStringLiteral("Fuzz"), section, key);
+    if (!zv::SaveSetting(QStringLiteral("Fuzz"), section, key, value)) {
+        zv::fuzz::Fail("the value is saved", path);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        zv::fuzz::Fail("the file is read back", path);
+    }
+    const QByteArray after = file.readAll();
+
+    // Unless a file in the Hebrew code page had to become UTF-8 for the value, every byte
+    // outside one line is kept, and the value reads back as saved.
+    if (!IsUtf8(before) && !IsAscii(section + key + value)) {
+        return 0;
+    }
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    if (before.mid(prefix, before.size() - prefix - suffix).contains('\n')) {
+        zv::fuzz::Fail("a save changes one line only", QString::fromLatin1(after.toHex(' ')));
+    }
+    if (IsUtf8(after) == IsUtf8(before) &&
+        zv::GetSetting(QStringLiteral("Fuzz"), section, key) != value) {
+        zv::fuzz::Fail("the value reads back as saved", value);
+    }
+    return 0;
+}
