@@ -6,6 +6,7 @@
 #include <QShortcut>
 #include <QTime>
 
+#include "archive/field_limits.h"
 #include "controls/gdate.h"
 #include "dialogs/frm_get_password.h"
 #include "filing_dialog/file_naming.h"
@@ -171,6 +172,13 @@ void FrmGetDocDet::CmdOK_Click() {
             const QString path = FileNameToSave();
             if (path.isEmpty()) {
                 MsgBox(QStringLiteral("יש לקבוע שם לקובץ הנשמר"), vbCritical);
+                return;
+            }
+            // What the chosen back-end cannot store would fail the save after the move.
+            const QString ext = SourceExt().isEmpty() ? QString() : QLatin1Char('.') + SourceExt();
+            const QString tooLong = FieldTooLong(Details(), (path + ext).mid(MainPath().size()));
+            if (!tooLong.isEmpty()) {
+                MsgBox(tooLong, vbCritical);
                 return;
             }
             if (IsFileExist(path)) {

@@ -2,6 +2,8 @@
 // comes from the back-end its flag names, the origins always from the file.
 
 #include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 
 #include "data/database.h"
 #include "dialog_fixture.h"
@@ -55,6 +57,25 @@ class TestDialogServer : public QObject {
         QCOMPARE(OptKeyNames().value(u"1026"_s), officeText);
         QCOMPARE(f.Child<QComboBox>("CboStatus").currentText(), u"2 - "_s + docsText);
         QCOMPARE(f.Child<QComboBox>("CboPartOf").itemText(0), u"1 - קובץ"_s);
+    }
+
+    // A description longer than the server's column is refused at confirmation, naming the
+    // field; the dialog stays open.
+    void textTooLongForTheServer() {
+        SampleOptions options = TestServerOptions();
+        ZV_REQUIRE_TEST_SERVER(options);
+        options.onServerDocs = true;
+        DialogFixture f(options);
+        SetBasicParam();
+        GetMSSQLParam();
+        FrmGetDocDet& d = f.Load();
+        f.Child<QLabel>("LakNum").setText(u"5"_s);
+        f.Child<QComboBox>("CboTeur").setEditText(QString(256, u'א'));
+        f.Ui().Clear();
+        f.Child<QPushButton>("CmdOK").click();
+        QCOMPARE(f.Ui().Texts(),
+                 QStringList{u"השדה \"תאור המסמך\" ארוך מדי, מותרים בו עד 255 תווים"_s});
+        QVERIFY(d.result() != QDialog::Accepted);
     }
 };
 
