@@ -16,7 +16,12 @@ int ColumnLength(const QSqlRecord& table, const QString& column) {
     return i < 0 ? 0 : std::max(0, table.field(i).length());
 }
 
+// The columns of a table on the server; none for a file database, whose text columns hold any
+// length (and which another program may hold locked: the save waits for it, not this check).
 QSqlRecord TableColumns(const QString& database, bool onServer, const QString& table) {
+    if (!onServer) {
+        return {};
+    }
     try {
         const auto db = Database::Open(database, onServer);
         const QSqlDatabase handle = db->Handle();
