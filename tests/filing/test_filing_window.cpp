@@ -49,6 +49,8 @@ class TestFilingWindow : public QObject {
     void filed();
     void sourceThatCannotBeDeleted();
     void failureReturnsToDialog();
+    void sameContentFiledAlready_data();
+    void sameContentFiledAlready();
 };
 
 void TestFilingWindow::initTestCase() {
@@ -230,6 +232,40 @@ void TestFilingWindow::failureReturnsToDialog() {
     QCOMPARE(archived, f.Docs() + u"/DOC1001/מסמך.pdf"_s);
     QCOMPARE(f.Ui().Texts(), QStringList{kSaved});
     QVERIFY(f.DocsRows().first()["BODY"].toString().endsWith(u" -- לבדיקה"_s));
+}
+
+void TestFilingWindow::sameContentFiledAlready_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("filed anyway") << int(vbYes);
+    QTest::newRow("back to the dialog") << int(vbNo);
+}
+
+// A recorded file of the folder holds the document's content: the user is asked, naming it;
+// No brings the dialog back as it was.
+void TestFilingWindow::sameContentFiledAlready() {
+    QFETCH(int, answer);
+    FilingFixture f(kServer);
+    const QString source = f.Source(u"x.pdf"_s, "same");
+    const QString twin = f.ArchiveFile(u"DOC1001/earlier.pdf"_s, "same");
+    Execute(u"MDOCS"_s,
+            "INSERT INTO DOCS (FULLNAME) VALUES ('" + FullName(u"DOC1001/earlier.pdf"_s) + "')");
+    QueueFilingDialog(f.Ui(), {.remark = u"שוב"_s});
+    f.Ui().QueueAnswer(answer);
+    if (answer == vbNo) {
+        f.Ui().QueueModal([](QWidget& window) {
+            QCOMPARE(dynamic_cast<FrmGetDocDet&>(window).Details().remark, u"שוב"_s);
+            dynamic_cast<FrmGetDocDet&>(window).reject();
+        });
+    }
+
+    const QString archived = f.RunWithDialog(1, source, u"מסמך"_s);
+
+    const QString question = f.Ui().Texts().front();
+    QVERIFY2(question.startsWith(u"מסמך זהה כבר מתויק בספריה זו בשם :\r\n"_s + twin),
+             qPrintable(question));
+    QCOMPARE(archived.isEmpty(), answer == vbNo);
+    QCOMPARE(QFile::exists(source), answer == vbNo);
+    QCOMPARE(f.DocsRows().size(), answer == vbNo ? 1 : 2);
 }
 
 QTEST_MAIN(TestFilingWindow)
