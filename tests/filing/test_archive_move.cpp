@@ -159,7 +159,7 @@ void TestArchiveMove::killedAtAnyMoment() {
         QCOMPARE(p.exitCode(), 0);
     }
     const qint64 span = std::max<qint64>(20, timer.elapsed() * 5 / 4);
-    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{quint32(QDateTime::currentMSecsSinceEpoch())};
     QStringList sources;
     for (int i = 0; i < n; ++i) {
         const QString source = f.Source(u"kill-%1.pdf"_s.arg(i), QByteArray::number(i) + body);

@@ -93,7 +93,7 @@ void TestFilingLoad::everyOutcomeHolds() {
         return std::any_of(processes.begin(), processes.end(),
                            [](const auto& p) { return p->state() != QProcess::NotRunning; });
     };
-    QRandomGenerator random(quint32(QDateTime::currentMSecsSinceEpoch()));
+    QRandomGenerator random{quint32(QDateTime::currentMSecsSinceEpoch())};
     while (locking && running() && timer.elapsed() < 200000) {
         Locker& locker = *lockers[random.bounded(2)];
         locker.Take();
