@@ -15,7 +15,8 @@ e2e_choose_in_list "$E2E_NAMES_LIST" "6112233" # a case of 1005, by its telephon
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key Return
 e2e_answer_message
-e2e_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
 [ -f "$E2E_DATA/DOCS/DOC1005/W/3/פרוטוקול.txt" ] || e2e_fail "not in the case's folder"
 e2e_equal "$(e2e_docs_row '%פרוטוקול.txt')" '1005|W|3|1005-3|\DOCS\DOC1005\W\3\פרוטוקול.txt' \
     "the row"

@@ -39,7 +39,8 @@ for flow in "${flows[@]}"; do
     fi
     e2e_key Return
     e2e_answer_message
-    e2e_equal "$(e2e_wait_exit)" 0 "exit status, mode $mode"
+    e2e_wait_exit
+    e2e_equal "$E2E_STATUS" 0 "exit status, mode $mode"
     [ -f "$E2E_DATA/DOCS/DOC$client/$filed" ] ||
         e2e_fail "mode $mode: not filed as DOC$client/$filed; MAILIN: $(ls "$E2E_DATA/DOCS/MAILIN")"
     e2e_equal "$(e2e_docs_row "%\\$filed")" "$client|F|||\\DOCS\\DOC$client\\$filed" "row, mode $mode"

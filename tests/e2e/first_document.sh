@@ -20,7 +20,8 @@ for client in 1002 1003 1005 1006 1007 1009 1010 1011; do
     # The focus is on the document name now: Enter confirms.
     e2e_key Return
     e2e_answer_message
-    status=$(e2e_wait_exit)
+    e2e_wait_exit
+    status=$E2E_STATUS
     e2e_equal "$status" 0 "exit status for $client"
     [ -f "$E2E_DATA/DOCS/DOC$client/$name.txt" ] ||
         e2e_fail "client $client: not in its folder; MAILIN holds: $(ls "$E2E_DATA/DOCS/MAILIN")"

@@ -29,7 +29,8 @@ for screen in 1366x768 1280x720 1920x1200; do
     fi
     e2e_click "$dialog" 50 $((h - 22))
     e2e_answer_message
-    e2e_equal "$(e2e_wait_exit)" 0 "$screen: exit status"
+    e2e_wait_exit
+    e2e_equal "$E2E_STATUS" 0 "$screen: exit status"
     [ -f "$E2E_DATA/DOCS/DOC1006/מכתב.txt" ] || e2e_fail "$screen: the click did not confirm"
     kill "$E2E_XVFB"
     wait "$E2E_XVFB" 2>/dev/null || true

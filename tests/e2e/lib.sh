@@ -34,7 +34,7 @@
 #   e2e_screenshot FILE              saves the whole screen as PNG
 #   e2e_answer_message [KEY]         waits for a message box, answers it (default Return)
 # Outcome
-#   e2e_wait_exit [TIMEOUT]          waits for the program to end; prints its exit status
+#   e2e_wait_exit [TIMEOUT]          waits for the program to end; its exit status in E2E_STATUS
 #   e2e_sql DATABASE SQL             runs SQL on $E2E_DATA/DATABASE.MDB, prints rows
 #   e2e_wait_for TIMEOUT CMD...      polls until CMD succeeds
 #   e2e_check CONDITION-CMD... -- MESSAGE   fails with MESSAGE unless the command succeeds
@@ -286,10 +286,10 @@ e2e_exited() {
 e2e_wait_exit() {
     local timeout=${1:-20}
     e2e_poll "$timeout" e2e_exited || e2e_fail "the program did not end after ${timeout}s"
-    local status=0
-    wait "$E2E_PID" || status=$?
+    # In this shell, not in a $(...) subshell: only the program's parent can wait for it.
+    E2E_STATUS=0
+    wait "$E2E_PID" || E2E_STATUS=$?
     E2E_PID=
-    echo "$status"
 }
 
 e2e_sql() {

@@ -31,6 +31,7 @@ e2e_poll 10 e2e_gone "$list" || e2e_fail "Enter in the grid did not close the cl
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key Return
 e2e_answer_message
-e2e_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
 e2e_equal "$(e2e_docs_row "%$name.txt")" "1002|F|||\\DOCS\\DOC1002\\$name.txt" "the row filed"
 e2e_pass

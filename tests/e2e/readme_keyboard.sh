@@ -32,7 +32,8 @@ e2e_type "5.12.26"
 # 4. Enter confirms.
 e2e_key Return
 e2e_answer_message
-e2e_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
 e2e_equal "$(e2e_docs_row '%Meeting summary.txt')" \
     '1006|N|1|1006-1|\DOCS\DOC1006\N\1\Meeting summary.txt' "the row"
 e2e_equal "$(e2e_sql MDOCS "SELECT Teur, substr(RecieveDate, 1, 10), Body LIKE '% -- by hand'

@@ -17,7 +17,8 @@ e2e_start_filer 1 "$source" "סיכום"
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key alt+1 Return
 e2e_answer_message
-e2e_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
 e2e_equal "$(e2e_docs_row '%סיכום.txt')" '1001|W|2|1001-2|\DOCS\DOC1001\W\2\סיכום.txt' "Alt+1"
 
 # The list now starts with that case, then the client 1002; the other user's client is not
@@ -32,6 +33,7 @@ if [ -n "${E2E_SHOTS:-}" ]; then
 fi
 e2e_key Down Return Return
 e2e_answer_message
-e2e_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
 e2e_equal "$(e2e_docs_row '%מכתב.txt')" '1002|F|||\DOCS\DOC1002\מכתב.txt' "the list"
 e2e_pass

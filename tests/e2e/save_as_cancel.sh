@@ -33,7 +33,8 @@ e2e_wait_window "$SAVE_AS" >/dev/null
 e2e_type "letter 2"
 e2e_key Return
 e2e_answer_message
-e2e_equal "$(e2e_wait_exit)" 0 "exit status"
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
 e2e_equal "$(cat "$E2E_DATA/DOCS/DOC1003/מכתב.txt")" "earlier" "the earlier file"
 [ -f "$E2E_DATA/DOCS/DOC1003/letter 2.txt" ] || e2e_fail "not filed under the new name"
 e2e_equal "$(e2e_sql MDOCS "SELECT COUNT(*) FROM DOCS WHERE Body LIKE '%typed before the cancel'")" \
