@@ -1,5 +1,7 @@
 # zv_add_test(NAME SOURCES ... LIBS ... LABELS ... [FIXTURES ...] [TIMEOUT s])
-# One QTest program registered with CTest, run offscreen.
+# One QTest program registered with CTest, run offscreen. Labels say what a test needs:
+# unit (runs in its own process only), integration (starts a program of this build),
+# server (a PostgreSQL cluster); the e2e scripts (a real X server) have their own function.
 function(zv_add_test name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
     add_executable(${name} ${T_SOURCES})

@@ -168,7 +168,7 @@ class MemoWriter {
 
 MemoOutcome CheckMemo(const QString& tableName, Recordset* rs) {
     try {
-        if (!rs || rs->RecordCount() == 0 || rs->BOF() || rs->EOF()) {
+        if (!rs || rs->RecordCount() == 0 || rs->AtBOF() || rs->AtEOF()) {
             return {};
         }
     } catch (const std::exception&) {

@@ -469,12 +469,12 @@ int Recordset::AbsolutePosition() const {
     return d_->open && d_->OnRow() ? int(d_->pos) : -1;
 }
 
-bool Recordset::BOF() const {
+bool Recordset::AtBOF() const {
     d_->RequireOpen();
     return d_->rows.isEmpty() || d_->pos < 0;
 }
 
-bool Recordset::EOF() const {
+bool Recordset::AtEOF() const {
     d_->RequireOpen();
     return d_->rows.isEmpty() || d_->pos >= d_->rows.size();
 }
@@ -490,7 +490,7 @@ void Recordset::MoveFirst() {
 
 void Recordset::MoveNext() {
     d_->BeforeMove();
-    if (EOF()) {
+    if (AtEOF()) {
         throw DataError(err::JetNoCurrentRecord);
     }
     d_->editMode = dbEditNone;

@@ -12,12 +12,7 @@
 
 #include <QString>
 #include <QVariant>
-#include <cstdio>
 #include <memory>
-
-// The recordset property EOF shares its name with the C library's end-of-file macro, which
-// nothing in this program uses; stdio is included first so that it cannot come back.
-#undef EOF
 
 #include "data/database.h"
 
@@ -47,8 +42,9 @@ class Recordset {
     // Position
     int RecordCount() const;
     int AbsolutePosition() const;  // 0-based on both kinds; -1 when not on a row
-    bool BOF() const;
-    bool EOF() const;
+    // Before the first row, after the last (the recordset's BOF and EOF; EOF is a C macro).
+    bool AtBOF() const;
+    bool AtEOF() const;
     void MoveFirst();
     void MoveNext();
 

@@ -57,7 +57,7 @@ void FrmGetUsers::initCbo() {
                                         FixQuote(UserCode()) +
                                         QStringLiteral("' ORDER BY VAL([ST_NUMBER])"),
                                     dbOpenSnapshot);
-             while (!rs->EOF()) {
+             while (!rs->AtEOF()) {
                  add(rs->Value(QStringLiteral("UserName")).toString().trimmed(),
                      GetIntFromStr(rs->Value(QStringLiteral("ST_NUMBER"))));
                  rs->MoveNext();

@@ -55,7 +55,7 @@ bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber) {
     auto rs =
         db->OpenRecordset(NamesOpenQuery(db->IsServer(), labels.lakNum).Text(), dbOpenSnapshot);
     bool found = false;
-    while (!found && !rs->EOF()) {
+    while (!found && !rs->AtEOF()) {
         if (FieldText(*rs, "Tik") == caseNumber) {
             labels.lblSug = FieldText(*rs, "Sug");
             labels.lSugTik = FieldText(*rs, "TIK_ID");

@@ -31,7 +31,7 @@ std::vector<Filed> FiledByUser(const QString& user) {
                            "ORDER BY MAX(LastModificationTime) DESC"),
         dbOpenSnapshot);
     std::vector<Filed> filed;
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->AtEOF(); rs->MoveNext()) {
         filed.push_back({Text(rs->Value(QStringLiteral("CLIENT_NUM"))),
                          Text(rs->Value(QStringLiteral("TIK")))});
     }

@@ -43,7 +43,7 @@ void SetOptKeyLakTik() {
                                        (IsOffice() ? QStringLiteral("1") : QStringLiteral("True")) +
                                        QStringLiteral(" ORDER BY [ID]"),
                                    dbOpenSnapshot);
-             while (!rs->EOF()) {
+             while (!rs->AtEOF()) {
                  const int id = rs->Value(QStringLiteral("ID")).toInt();
                  names.insert(QString::number(id + 1000),
                               rs->Value(QStringLiteral("TEUR")).toString().trimmed());

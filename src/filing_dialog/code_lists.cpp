@@ -34,7 +34,7 @@ QStringList ReadOffCodeTexts(int code) {
                                     QString::number(code) + QStringLiteral(" ORDER BY [NUM]"),
                                 dbOpenSnapshot);
     QStringList out;
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->AtEOF(); rs->MoveNext()) {
         out << Trimmed(rs->Value(QStringLiteral("Teur")));
     }
     GClose(rs);
@@ -47,7 +47,7 @@ std::vector<CodeEntry> ReadDocStatuses() {
     auto rs =
         db->OpenRecordset(QStringLiteral("SELECT * FROM [DOCSTATUS] ORDER BY ORD"), dbOpenSnapshot);
     std::vector<CodeEntry> out;
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->AtEOF(); rs->MoveNext()) {
         const int id = WholeNumber(rs->Value(QStringLiteral("ID")));
         out.push_back({QString::number(id) + QStringLiteral(" - ") +
                            Trimmed(rs->Value(QStringLiteral("Caption"))),
@@ -65,7 +65,7 @@ std::vector<CodeEntry> ReadDocOrigins() {
             "SELECT * FROM [TRANS_CODE] WHERE [TABLE_NUM]=\"1080\" ORDER BY Val([KOD_NUM_1]);"),
         dbOpenSnapshot);
     std::vector<CodeEntry> out;
-    for (; !rs->EOF(); rs->MoveNext()) {
+    for (; !rs->AtEOF(); rs->MoveNext()) {
         const int code = WholeNumber(rs->Value(QStringLiteral("KOD_NUM_1")));
         out.push_back({QString::number(code) + QStringLiteral(" - ") +
                            Trimmed(rs->Value(QStringLiteral("Teur"))),

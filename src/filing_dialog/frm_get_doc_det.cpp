@@ -103,7 +103,7 @@ void FrmGetDocDet::LoadSteps() {
     };
     Step(report, [&] { FixControlsFontOnMe(*this); });
     Step(report, [&] {
-        SetIsDevelopmentRun(qgetenv("ZORVANE_DEVELOPMENT_RUN") == "1");
+        ReadDevelopmentRun();
         SetBasicParam();
     });
     Step(report, [&] {

@@ -22,7 +22,7 @@ int Refuse(const QString& text) {
 
 int Main(const QString& argumentText, const RequestHandler& handle) {
     const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("Main"), e); };
-    SetIsDevelopmentRun(qgetenv("ZORVANE_DEVELOPMENT_RUN") == "1");
+    ReadDevelopmentRun();
     SetBasicParam();
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
         return Refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה"));

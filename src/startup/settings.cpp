@@ -69,6 +69,10 @@ QString GetGlobalKeysFile() {
     return GlobalKeysFileCache();
 }
 
+void ReadDevelopmentRun() {
+    SetIsDevelopmentRun(qgetenv("ZORVANE_DEVELOPMENT_RUN") == "1");
+}
+
 void SetBasicParam() {
     const auto format = [](const VbError& e) {
         return FormatWithLine(QStringLiteral("-SetBasicParam"), e);

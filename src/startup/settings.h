@@ -15,6 +15,9 @@ QString ReadGlobalKeys(const QString& section, const QString& key);
 // The full path of the per-user settings file; empty while it cannot be known yet.
 QString GetGlobalKeysFile();
 
+// Sets IsDevelopmentRun from the environment: ZORVANE_DEVELOPMENT_RUN=1 marks a run inside
+// the development environment.
+void ReadDevelopmentRun();
 // Loads MainPath, MyUserName, MyUser and VolnaGlobNum and prepares the work folder.
 void SetBasicParam();
 // Makes path the work folder and ensures it and its sub-folders exist.

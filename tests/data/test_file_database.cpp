@@ -221,11 +221,11 @@ class TestFileDatabase : public QObject {
         auto db = Database::OpenFile(QStringLiteral("\\OFFICE.MDB"));
         auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE ID=3"));
         rs->MoveNext();
-        QVERIFY(rs->EOF() && !rs->BOF());
+        QVERIFY(rs->AtEOF() && !rs->AtBOF());
         QCOMPARE(ErrorOf([&] { rs->Value(QStringLiteral("ID")); }), err::JetNoCurrentRecord);
         QCOMPARE(ErrorOf([&] { rs->MoveNext(); }), err::JetNoCurrentRecord);
         rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE FALSE"));
-        QVERIFY(rs->BOF() && rs->EOF());
+        QVERIFY(rs->AtBOF() && rs->AtEOF());
         QCOMPARE(ErrorOf([&] { rs->MoveFirst(); }), err::JetNoCurrentRecord);
     }
 

@@ -150,7 +150,7 @@ class TestServer : public QObject {
         rs->SetValue(QStringLiteral("NAME"), QStringLiteral("zero"));
         QCOMPARE(GUpdate(0, rs.get()), 0L);
         QCOMPARE(rs->RecordCount(), 3);
-        QVERIFY(rs->EOF());
+        QVERIFY(rs->AtEOF());
         QCOMPARE(Run(office_, {QStringLiteral("DELETE FROM t WHERE id=0")}), QString());
         rs = db->OpenRecordset(QStringLiteral("SELECT * FROM T WHERE NAME='a' ORDER BY ID"));
         rs->SetValue(QStringLiteral("NAME"), QStringLiteral("zero"));

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <thread>
 
+#include "filing_dialog/frm_get_doc_det.h"
 #include "filing_fixture.h"
 #include "util/state.h"
 
@@ -83,6 +84,12 @@ void TestFaultsServer::docsWithoutKeyColumn() {
     Execute(u"MDOCS"_s, u"ALTER TABLE docs DROP COLUMN fullname"_s);
     const QStringList before = f.State();
     QueueFilingDialog(f.Ui(), {.reminderTime = u"10:00"_s});
+    // The dialog comes back with what was typed; the user leaves it.
+    f.Ui().QueueModal([](QWidget& window) {
+        auto& d = dynamic_cast<FrmGetDocDet&>(window);
+        QCOMPARE(d.Details().reminderTime, u"10:00"_s);
+        d.reject();
+    });
 
     QCOMPARE(f.RunWithDialog(1, source, u"letter"_s), QString());
 

@@ -100,6 +100,7 @@ void TestFilingBatch::mailNameStaysInFolder() {
         QCOMPARE(Content(archived), QByteArray("mail"));
     }
     QCOMPARE(f.DocsRows().size(), 2);
+    QCOMPARE(f.Ui().Texts(), QStringList(2, u"הקובץ נשמר לכתובת המבוקשת"_s));
 }
 
 // A file replaced by the copy is not removed when the row cannot be saved: the earlier row
@@ -112,6 +113,10 @@ void TestFilingBatch::unsavedRowKeepsReplacedFile() {
     QCOMPARE(FileInto(f, 1, source, {}, [](const Clash& c) { return c.proposed; }), QString());
     QCOMPARE(Content(existing), QByteArray("new"));
     QCOMPARE(Content(source), QByteArray("new"));
+    const QStringList texts = f.Ui().Texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s),
+             qPrintable(texts[0]));
 }
 
 // A copy that fails leaves the file it was to replace as it was, and nothing beside it.
@@ -124,6 +129,9 @@ void TestFilingBatch::failedCopyKeepsEarlierFile() {
     QCOMPARE(Content(existing), QByteArray("old"));
     QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
     QVERIFY(f.DocsRows().isEmpty());
+    const QStringList texts = f.Ui().Texts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith(u"53-0-WorkWithStr-File not found"_s), qPrintable(texts[0]));
 }
 
 void TestFilingBatch::batch_data() {

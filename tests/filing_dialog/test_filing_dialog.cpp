@@ -111,9 +111,9 @@ class TestFilingDialog : public QObject {
                      {1, 99, "1 - חדש", "", false}};
         for (const auto& c : cases) {
             DialogFixture f;
-            FrmGetDocDet& d = f.Load([&](FrmGetDocDet& d) {
-                d.SetStatus(int16_t(c.status));
-                d.SetPartOf(int16_t(c.partOf));
+            FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
+                w.SetStatus(int16_t(c.status));
+                w.SetPartOf(int16_t(c.partOf));
             });
             const QString name = u"status %1, origin %2"_s.arg(c.status).arg(c.partOf);
             auto& origin = f.Child<QComboBox>("CboPartOf");
@@ -169,7 +169,7 @@ class TestFilingDialog : public QObject {
         const QString startDir = start.isEmpty()   ? QString()
                                  : start == u"-"_s ? f.Root()
                                                    : f.DataDir() + u'/' + start;
-        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& d) { d.SetStartDir(startDir); });
+        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) { w.SetStartDir(startDir); });
         QVERIFY(QFileInfo(f.Docs() + u"/MAILIN"_s).isDir());
         const QString want = f.DataDir() + u'/' + selected;
         QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath(), want);
@@ -197,9 +197,9 @@ class TestFilingDialog : public QObject {
     void nameBox() {
         for (const char* kind : {"document", "mail", "scan"}) {
             DialogFixture f;
-            FrmGetDocDet& d = f.Load([&](FrmGetDocDet& d) {
-                d.SetIsCaptureMail(qstrcmp(kind, "mail") == 0);
-                d.SetIsFromScan(qstrcmp(kind, "scan") == 0);
+            FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
+                w.SetIsCaptureMail(qstrcmp(kind, "mail") == 0);
+                w.SetIsFromScan(qstrcmp(kind, "scan") == 0);
             });
             const QString target = f.Docs() + u"/MAILIN/חוזה שכירות"_s;
             auto& name = f.Child<QLineEdit>("TxtTeur");
@@ -326,10 +326,10 @@ class TestFilingDialog : public QObject {
     // The refusals, the name clash and what the confirmed dialog holds.
     void confirming() {
         DialogFixture f;
-        FrmGetDocDet& d = Shown(f, [](FrmGetDocDet& d) {
-            d.SetDefultName(QString());
-            d.SetIsCaptureMail(true);
-            d.SetPartOf(5);
+        FrmGetDocDet& d = Shown(f, [](FrmGetDocDet& w) {
+            w.SetDefultName(QString());
+            w.SetIsCaptureMail(true);
+            w.SetPartOf(5);
         });
         auto& ok = f.Child<QPushButton>("CmdOK");
         // The first step has the focus; Enter in a text box confirms like the button.
@@ -432,9 +432,9 @@ class TestFilingDialog : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, nameAfter);
         DialogFixture f;
-        FrmGetDocDet& d = Shown(f, [&](FrmGetDocDet& d) {
-            d.SetDefultName(kName);
-            d.SetIsCaptureMail(mail);
+        FrmGetDocDet& d = Shown(f, [&](FrmGetDocDet& w) {
+            w.SetDefultName(kName);
+            w.SetIsCaptureMail(mail);
         });
         f.Child<QLabel>("LakNum").setText(u"5"_s);
         f.Child<QLineEdit>("TxtTeur").setText(name);
@@ -490,7 +490,7 @@ class TestFilingDialog : public QObject {
     // The buttons that open a picker: the creation-date unlock and the handlers.
     void pickers() {
         DialogFixture f;
-        FrmGetDocDet& d = Shown(f, [](FrmGetDocDet& d) { d.SetDefaultMetapel(u"משה לוי"_s); });
+        FrmGetDocDet& d = Shown(f, [](FrmGetDocDet& w) { w.SetDefaultMetapel(u"משה לוי"_s); });
         // Escape closes the prompt: the right code typed then does not count.
         auto unlock = [&](const QString& code, Qt::Key key) {
             f.Ui().QueueModal([=](QWidget& w) {

@@ -1,6 +1,7 @@
 #include "scripted_ui.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWidget>
 
 namespace zv::test {
@@ -32,7 +33,13 @@ void ScriptedUi::DoEvents() {
     QApplication::processEvents();
 }
 
+const std::vector<ShownMessage>& ScriptedUi::Messages() const {
+    read_ = messages_.size();
+    return messages_;
+}
+
 QStringList ScriptedUi::Texts() const {
+    read_ = messages_.size();
     QStringList out;
     for (const auto& m : messages_) {
         out << m.text;
@@ -40,8 +47,17 @@ QStringList ScriptedUi::Texts() const {
     return out;
 }
 
+QStringList ScriptedUi::Unread() const {
+    QStringList out;
+    for (size_t i = read_; i < messages_.size(); ++i) {
+        out << messages_[i].text;
+    }
+    return out;
+}
+
 void ScriptedUi::Clear() {
     messages_.clear();
+    read_ = 0;
     answers_.clear();
     modals_.clear();
     modalCount_ = 0;
@@ -55,7 +71,20 @@ ScopedScriptedUi::ScopedScriptedUi() {
 }
 
 ScopedScriptedUi::~ScopedScriptedUi() {
+    const QStringList unread = ui_->Unread();
+    const int windows = ui_->UnexpectedModals();
     SetUi(std::move(previous_));
+    if (unread.isEmpty() && windows == 0) {
+        return;
+    }
+    const QByteArray why = QStringLiteral("unexpected: %1 window(s), message(s) [%2]")
+                               .arg(windows)
+                               .arg(unread.join(QStringLiteral(" | ")))
+                               .toUtf8();
+    if (QTest::currentTestFunction() == nullptr) {
+        qFatal("%s", why.constData());
+    }
+    QTest::qFail(why.constData(), __FILE__, __LINE__);
 }
 
 }  // namespace zv::test

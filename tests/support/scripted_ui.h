@@ -1,6 +1,8 @@
 #pragma once
 // The Ui of the tests: records every message, answers from a queue (the default button
 // when the queue is empty) and runs a test-supplied function in place of each modal show.
+// A message the test never read, or a window shown with no handler queued, fails the test
+// when the ScopedScriptedUi goes; a program without one aborts at its first message.
 
 #include <QString>
 #include <QStringList>
@@ -31,14 +33,18 @@ class ScriptedUi : public Ui {
     void QueueAnswer(int answer) { answers_.push_back(answer); }
     void QueueModal(ModalHandler handler) { modals_.push_back(std::move(handler)); }
 
-    const std::vector<ShownMessage>& Messages() const { return messages_; }
+    // Reading the messages marks them as expected.
+    const std::vector<ShownMessage>& Messages() const;
     QStringList Texts() const;
+    // The messages shown since the test last read them.
+    QStringList Unread() const;
     int ModalCount() const { return modalCount_; }
     int UnexpectedModals() const { return unexpectedModals_; }
     void Clear();
 
   private:
     std::vector<ShownMessage> messages_;
+    mutable size_t read_ = 0;
     std::deque<int> answers_;
     std::deque<ModalHandler> modals_;
     int modalCount_ = 0;

@@ -21,7 +21,7 @@ bool OnServer(const QString& database) {
 QList<QVariantMap> Rows(const QString& database, const QString& sql) {
     auto rs = Database::Open(database, OnServer(database))->OpenRecordset(sql, dbOpenSnapshot);
     QList<QVariantMap> rows;
-    for (; rs->RecordCount() > 0 && !rs->EOF(); rs->MoveNext()) {
+    for (; rs->RecordCount() > 0 && !rs->AtEOF(); rs->MoveNext()) {
         QVariantMap row;
         for (int i = 0; i < rs->FieldCount(); ++i) {
             row.insert(rs->FieldName(i).toUpper(), rs->Value(rs->FieldName(i)));

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "util/clock.h"
+#include "util/keyboard_layout.h"
 #include "util/state.h"
 
 namespace zv::test {
@@ -18,6 +19,7 @@ TestEnv::TestEnv()
     qunsetenv("ZORVANE_DEVELOPMENT_RUN");
     ResetState();
     SetClock({});
+    SetKeyboardPlatform(nullptr);
 }
 
 TestEnv::~TestEnv() {
@@ -33,6 +35,7 @@ TestEnv::~TestEnv() {
     restore("ZORVANE_DEVELOPMENT_RUN", oldDev_);
     ResetState();
     SetClock({});
+    SetKeyboardPlatform(nullptr);
 }
 
 QString TestEnv::ConfigHome() const {

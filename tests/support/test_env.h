@@ -1,6 +1,7 @@
 #pragma once
 // A temporary environment for one test: the per-user settings store, LOCALAPPDATA and a
-// data folder all live in a fresh temporary folder, and process-wide state starts empty.
+// data folder all live in a fresh temporary folder, and process-wide state starts empty,
+// with the system's clock and keyboard.
 
 #include <QProcessEnvironment>
 #include <QString>
