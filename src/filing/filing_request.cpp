@@ -140,6 +140,7 @@ class Filing {
 
   private:
     bool Do(const std::function<void()>& step);
+    void Report(const VbError& e);
     bool Refuse(const QString& text);
     bool ResolveClash(const QString& proposed);
     bool Place();
@@ -165,12 +166,14 @@ bool Filing::Do(const std::function<void()>& step) {
     try {
         step();
         return true;
-    } catch (const VbError& e) {
-        MsgBox(FilingFailureText(e, mode_, path_, name_));
     } catch (const std::exception& e) {
-        MsgBox(FilingFailureText(AsVbError(e), mode_, path_, name_));
+        Report(AsVbError(e));
     }
     return IsDevelopmentRun();
+}
+
+void Filing::Report(const VbError& e) {
+    MsgBox(FilingFailureText(e, mode_, path_, name_));
 }
 
 bool Filing::Refuse(const QString& text) {
@@ -242,12 +245,12 @@ bool Filing::Place() {
             return true;
         } catch (const VbError& e) {
             if (e.Number() != err::FileAlreadyExists || replace_) {
-                Do([&] { throw e; });
+                Report(e);
                 return false;
             }
             if (ExistingFile(target_).isEmpty()) {
                 // Taken by something that is no file: a folder of that name.
-                Do([] { throw MakeError(err::PathFileAccess); });
+                Report(MakeError(err::PathFileAccess));
                 return false;
             }
             if (!ResolveClash(target_)) {
