@@ -22,6 +22,26 @@ function(zv_add_test name)
     endif()
 endfunction()
 
+# zv_add_test_on_both(NAME FLAG SOURCES ... LIBS ... LABELS ... [TIMEOUT s])
+# One test source built twice: NAME with FLAG=false on the file databases, NAME_server with
+# FLAG=true on the pg fixture's cluster. An integration test runs the built zorvane-filer.
+function(zv_add_test_on_both name flag)
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT 120)
+    endif()
+    zv_add_test(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} LABELS ${T_LABELS}
+        TIMEOUT ${T_TIMEOUT})
+    zv_add_test(${name}_server SOURCES ${T_SOURCES} LIBS ${T_LIBS} LABELS ${T_LABELS} server
+        FIXTURES pg TIMEOUT ${T_TIMEOUT})
+    target_compile_definitions(${name} PRIVATE ${flag}=false)
+    target_compile_definitions(${name}_server PRIVATE ${flag}=true)
+    if("integration" IN_LIST T_LABELS)
+        add_dependencies(${name} zorvane-filer)
+        add_dependencies(${name}_server zorvane-filer)
+    endif()
+endfunction()
+
 # FIXTURES pg: a throwaway PostgreSQL cluster (scripts/pg-cluster) started before the first
 # test that needs it and stopped after the last. Such a test gets
 #   ZV_PG_HOST  the socket folder of the cluster (build folder/pg)
