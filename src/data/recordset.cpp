@@ -447,6 +447,21 @@ QVariant Recordset::Value(const QString& name) const {
     return d_->rows[d_->pos].values[i];
 }
 
+QSqlRecord Recordset::CurrentRecord() const {
+    d_->RequireOpen();
+    if (d_->editMode == dbEditNone && !d_->OnRow()) {
+        throw DataError(err::JetNoCurrentRecord);
+    }
+    const auto& values = d_->editMode != dbEditNone ? d_->buffer : d_->rows[d_->pos].values;
+    QSqlRecord record;
+    for (int i = 0; i < d_->fields.size(); ++i) {
+        QSqlField field(d_->fields[i], values[i].metaType());
+        field.setValue(values[i]);
+        record.append(field);
+    }
+    return record;
+}
+
 void Recordset::SetValue(const QString& name, const QVariant& value) {
     d_->RequireOpen();
     const int i = d_->RequireField(name);

@@ -10,6 +10,7 @@
 // row); the server kind moves onto the new row. Moving the server kind off an edited row
 // saves it first.
 
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -38,6 +39,8 @@ class Recordset {
     // File kind: only inside AddNew/Edit (error 3020 otherwise). Server kind: edits the
     // current row in place, saved by Update.
     void SetValue(const QString& name, const QVariant& value);
+    // The current row (or the pending edit) as a record, as a list window hands out its row.
+    QSqlRecord CurrentRecord() const;
 
     // Position
     int RecordCount() const;

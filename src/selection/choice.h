@@ -1,24 +1,12 @@
 #pragma once
-// The client and case choices of the filing dialog. They read and write the dialog's
-// selection labels through this plain value, so the list windows never touch the dialog;
-// the dialog copies the value back into its labels and refreshes its folder view when a
-// choice returns true.
+// The client and case choices of the filing dialog through the list windows. They read and
+// write the dialog's selection labels as a plain value, so the list windows never touch the
+// dialog; the dialog copies the value back into its labels and refreshes its folder view
+// when a choice returns true.
 
-#include <QString>
-#include <QVariant>
+#include "selection/choice_labels.h"
 
 namespace zv {
-
-struct ChoiceLabels {
-    QString lakNum;       // LakNum: client number
-    QString lakName;      // LakName: client display name
-    QString lblSug;       // LblSug: kind letter(s), "F" for a client without a case
-    QString lSugTik;      // LSugTik: sub-kind number
-    QString lTik;         // LTik: case number
-    QString lTikNum;      // LTikNum: case code
-    QString lTeurSugTik;  // LTeurSugTik: name of the case kind
-    QString lTeurTik;     // LTeurTik: case description
-};
 
 // CmdLak: the client list window; true when a client was chosen and the labels changed.
 bool ChooseClient(ChoiceLabels& labels);
@@ -28,7 +16,5 @@ bool ChooseClientCase(ChoiceLabels& labels);
 // CmdGetTikByName: names and cases of the whole database; true when a row was chosen and
 // taken. A row of a kind without a folder rule changes nothing and gives false.
 bool ChooseCaseByName(ChoiceLabels& labels);
-// The display name of a client number, or the number itself when unknown.
-QString GetClientTeur(const QVariant& num);
 
 }  // namespace zv

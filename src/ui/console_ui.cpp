@@ -1,8 +1,9 @@
 #include "ui/console_ui.h"
 
 #include <QCoreApplication>
-#include <QWidget>
 #include <cstdio>
+
+#include "util/errors.h"
 
 namespace zv {
 
@@ -15,10 +16,11 @@ int ConsoleUi::MsgBox(const QString& text, int style, const QString&) {
     return DefaultAnswer(style);
 }
 
-void ConsoleUi::ShowModal(QWidget& window) {
-    // As if the user closed it: pickers then report IsCancel. Called by name, so that a batch
-    // run, which never makes a window, links no window code.
-    QMetaObject::invokeMethod(&window, "close", Qt::DirectConnection);
+void ConsoleUi::ShowModal(QWidget&) {
+    // The code of a run without windows links no window library, so no window reaches here;
+    // should one, it is a failure of the request, not a window nobody sees.
+    throw VbError(5, QStringLiteral("No window can be shown in a run without windows"),
+                  QStringLiteral("ShowModal"));
 }
 
 void ConsoleUi::DoEvents() {

@@ -1,6 +1,6 @@
 #pragma once
 // The Ui of runs without windows (--batch): each message is one entry on standard error,
-// its default button answers, and a modal window counts as closed by the user.
+// its default button answers, and no window can be shown.
 
 #include "util/ui.h"
 

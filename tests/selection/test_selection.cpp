@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -205,6 +206,8 @@ class TestSelection : public QObject {
     void clientCaseNeedsClient();
     void chooseCase_data();
     void chooseCase();
+    void unreadableKindName_data();
+    void unreadableKindName();
     void closingKeepsTheChoice();
 };
 
@@ -881,6 +884,47 @@ void TestSelection::chooseCase() {
     QCOMPARE(byName ? ChooseCaseByName(chosen) : ChooseClientCase(chosen),
              !byName || labels != before);
     QCOMPARE(Fields(chosen), labels);
+}
+
+// A general case whose own kind cannot be read: the failure is told, the rest of the row is
+// taken, and the kind name is left empty rather than the one of the case chosen before.
+void TestSelection::unreadableKindName_data() {
+    QTest::addColumn<bool>("byName");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("from the client's cases") << false << u"0-94 - Invalid use of Null"_s;
+    QTest::newRow("by name") << true << u"0-94--Invalid use of Null"_s;
+}
+
+void TestSelection::unreadableKindName() {
+    QFETCH(bool, byName);
+    QFETCH(QString, message);
+    QSqlRecord row;
+    const std::pair<const char*, QVariant> values[] = {
+        {"LakNum", u"1001"_s},
+        {"OptKey", 11},
+        {"TIK_ID", QVariant(QMetaType::fromType<int>())},
+        {"Sug", u"T"_s},
+        {"Tik", u"8"_s},
+        {"Code", u"1001-8"_s},
+        {"F_NAME", u"ישראל"_s},
+        {"L_NAME", u"ישראלי"_s}};
+    for (const auto& [name, value] : values) {
+        QSqlField field(QLatin1String(name), value.metaType());
+        field.setValue(value);
+        row.append(field);
+    }
+    auto labels = EarlierChoice();
+    labels.lakNum = u"1001"_s;
+    if (byName) {
+        QVERIFY(TakeNameRow(row, labels));
+    } else {
+        TakeCaseRow(row, labels);
+    }
+    QCOMPARE(labels.lTik, u"8"_s);
+    QCOMPARE(labels.lTeurTik, u"ישראל ישראלי"_s);
+    QCOMPARE(labels.lTeurSugTik, QString());
+    QCOMPARE(Ui().Texts(), QStringList{message});
+    Ui().Clear();
 }
 
 // Closing a list window, or choosing from an empty list, keeps the earlier choice; only the
