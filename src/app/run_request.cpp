@@ -34,7 +34,7 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     Filed filed;
     bool usageError = false;
     const int status =
-        Main(DecodeArgumentText(cl.request), [&](int& mode, QString& path, QString& name) {
+        Main(DecodeArgumentText(cl.request), [&](RequestMode& mode, QString& path, QString& name) {
             // Checked only for a request that passed Main's checks, so that a missing
             // installation is reported as such also in batch runs.
             if (cl.batch && cl.filing.client.isEmpty()) {

@@ -10,7 +10,7 @@
 namespace zv {
 
 // Files the request once Main has passed it.
-using FilingHandler = Filed (*)(const CommandLine& cl, int mode, const QString& path,
+using FilingHandler = Filed (*)(const CommandLine& cl, RequestMode mode, const QString& path,
                                 const QString& name);
 
 // The program's arguments after its name.

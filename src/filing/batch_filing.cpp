@@ -67,7 +67,8 @@ DocDetails Details(const ChoiceLabels& labels, const FilingOptions& o) {
 
 // The answer the confirmed dialog would give; none, after a message, when the options
 // name something that is not there.
-std::optional<FilingAnswer> BatchAnswer(int mode, const QString& name, const FilingOptions& o) {
+std::optional<FilingAnswer> BatchAnswer(RequestMode mode, const QString& name,
+                                        const FilingOptions& o) {
     std::optional<ChoiceLabels> labels = ClientChoice(o.client);
     if (!labels) {
         Refuse(QStringLiteral("לא נמצא לקוח מספר ") + o.client);
@@ -80,7 +81,8 @@ std::optional<FilingAnswer> BatchAnswer(int mode, const QString& name, const Fil
     }
     FilingAnswer answer;
     answer.details = Details(*labels, o);
-    if (!PickCode(ReadDocOrigins(), o.origin, mode == 1 ? 2 : 1, answer.details.origin)) {
+    if (!PickCode(ReadDocOrigins(), o.origin, mode == RequestMode::Document ? 2 : 1,
+                  answer.details.origin)) {
         Refuse(QStringLiteral("לא נמצא מקור מסמך בקוד ") + QString::number(*o.origin));
         return std::nullopt;
     }
@@ -145,7 +147,7 @@ std::optional<QString> SettleClash(const Clash& clash, const QString& name,
 
 }  // namespace
 
-Filed FileWithoutWindow(int mode, const QString& path, const QString& name,
+Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& name,
                         const FilingOptions& options) {
     try {
         SetSourceExt(ExtensionOf(path));
@@ -170,7 +172,7 @@ Filed FileWithoutWindow(int mode, const QString& path, const QString& name,
     return {};
 }
 
-Filed HandleBatchRequest(const CommandLine& cl, int mode, const QString& path,
+Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                          const QString& name) {
     GetMSSQLParam();
     return FileWithoutWindow(mode, path, name, cl.filing);

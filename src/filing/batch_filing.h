@@ -13,10 +13,11 @@ namespace zv {
 // Files the request as the dialog would have been confirmed with these options: the same
 // labels, target and details. An unknown client, case, inner folder, origin or status, or a
 // name the dialog would refuse, is reported and files nothing.
-Filed FileWithoutWindow(int mode, const QString& path, const QString& name,
+Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& name,
                         const FilingOptions& options);
 
 // A --batch request that passed Main: selects the back-ends, then files without a window.
-Filed HandleBatchRequest(const CommandLine& cl, int mode, const QString& path, const QString& name);
+Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
+                         const QString& name);
 
 }  // namespace zv

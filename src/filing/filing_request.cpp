@@ -127,7 +127,7 @@ constexpr int kNameMaxBytes = 255;
 // One request in progress; each step that fails ends it unless this is a development run.
 class Filing {
   public:
-    Filing(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
+    Filing(RequestMode mode, const QString& path, const QString& name, const FilingAnswer& answer,
            const ClashResolver& resolve, const TwinQuestion& fileTwin)
         : mode_(mode),
           path_(path),
@@ -146,7 +146,7 @@ class Filing {
     bool Place();
     Filed Record();
 
-    int mode_;
+    RequestMode mode_;
     const QString& path_;
     const QString& name_;
     const FilingAnswer& answer_;
@@ -188,7 +188,7 @@ bool Filing::Refuse(const QString& text) {
 // name that clashes too is settled in turn, so no file is replaced that the user was not
 // shown.
 bool Filing::ResolveClash(const QString& proposed) {
-    const bool document = mode_ == 1;
+    const bool document = mode_ == RequestMode::Document;
     QString shown = proposed;
     for (QString existing = ExistingFile(target_); !existing.isEmpty();
          existing = ExistingFile(target_)) {
@@ -332,13 +332,13 @@ Filed Filing::Run() {
         return {};
     }
     QString proposed;
-    if (mode_ == 1) {
+    if (mode_ == RequestMode::Document) {
         target_ = dir_ + WithoutUnreadable(answer_.fileNameToSave.mid(dir_.size()));
         if (!SourceExt().isEmpty()) {
             target_ += QLatin1Char('.') + SourceExt();
         }
         proposed = target_;
-    } else if (mode_ == 2) {
+    } else if (mode_ == RequestMode::Mail) {
         // Both names are cleaned: the typed one must not lead out of the folder either.
         const QString n = CleanFileName(name_);
         const QString d = CleanFileName(answer_.nameText);
@@ -369,14 +369,16 @@ QString ExtensionOf(const QString& path) {
     return dot < 0 ? QString() : fileName.mid(dot + 1);
 }
 
-Filed FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-                   const ClashResolver& resolve, const TwinQuestion& fileTwin) {
+Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
+                   const FilingAnswer& answer, const ClashResolver& resolve,
+                   const TwinQuestion& fileTwin) {
     return Filing(mode, path, name, answer, resolve, fileTwin).Run();
 }
 
-QString FilingFailureText(const VbError& e, int mode, const QString& path, const QString& name) {
+QString FilingFailureText(const VbError& e, RequestMode mode, const QString& path,
+                          const QString& name) {
     return FormatWithLine(QStringLiteral("WorkWithStr"), e) + kCrLf + e.Source() + kCrLf +
-           QString::number(mode) + kCrLf + path + kCrLf + name;
+           QString::number(static_cast<int>(mode)) + kCrLf + path + kCrLf + name;
 }
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "archive/doc_details.h"
+#include "startup/request_text.h"
 #include "util/errors.h"
 
 namespace zv {
@@ -30,7 +31,7 @@ struct Clash {
     QString existing;  // the file that is there
     QString proposed;  // the path to propose instead: folder, name and extension
     QString dir;       // the target folder, with its trailing separator
-    bool document;     // mode 1; otherwise a mail
+    bool document;     // a document; otherwise a mail
 };
 // Asked for each clash: returns dir + name + "." + extension, the proposed path itself to
 // replace the existing file, or none to file nothing.
@@ -44,16 +45,18 @@ using TwinQuestion = std::function<bool(const QString& twin)>;
 // folder name is no extension.
 QString ExtensionOf(const QString& path);
 
-// Files the source path of a request answered by answer: mode 1 a document, 2 a mail, any
+// Files the source path of a request answered by answer: a document or a mail; any
 // other mode files nothing. Order: copy, record, then delete the source, which is kept when
 // the row could not be saved. Every message goes through the Ui, and the user is told once
 // what became of the document; a run-time failure is reported with the mode, path and name
 // and ends the request (in a development run the next step runs).
-Filed FileDocument(int mode, const QString& path, const QString& name, const FilingAnswer& answer,
-                   const ClashResolver& resolve, const TwinQuestion& fileTwin);
+Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
+                   const FilingAnswer& answer, const ClashResolver& resolve,
+                   const TwinQuestion& fileTwin);
 
 // The failure report of a filing request: "N-0-WorkWithStr-Description", then the error's
 // source, the mode, the path and the name on lines of their own.
-QString FilingFailureText(const VbError& e, int mode, const QString& path, const QString& name);
+QString FilingFailureText(const VbError& e, RequestMode mode, const QString& path,
+                          const QString& name);
 
 }  // namespace zv

@@ -6,7 +6,7 @@
 
 namespace zv {
 
-Filed HandleFilingRequest(const CommandLine& cl, int mode, const QString& path,
+Filed HandleFilingRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                           const QString& name) {
     if (cl.batch) {
         return HandleBatchRequest(cl, mode, path, name);

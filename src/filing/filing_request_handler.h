@@ -10,7 +10,7 @@ namespace zv {
 
 // Selects the back-ends, then files the request: with the dialog, or from the batch options
 // with --batch.
-Filed HandleFilingRequest(const CommandLine& cl, int mode, const QString& path,
+Filed HandleFilingRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                           const QString& name);
 
 }  // namespace zv

@@ -40,11 +40,11 @@ bool AskFileTwin(const QString& twin) {
 
 }  // namespace
 
-Filed WorkWithStr(int mode, const QString& path, const QString& name) {
+Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
     try {
         SetSourceExt(ExtensionOf(path));
         FrmGetDocDet dialog;
-        if (mode == 1) {
+        if (mode == RequestMode::Document) {
             dialog.SetPartOf(2);
             dialog.SetIsCaptureDoc(true);
         } else {
@@ -77,7 +77,9 @@ Filed WorkWithStr(int mode, const QString& path, const QString& name) {
             answer.details = dialog.Details();
             const Filed filed = FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
             // Another mode files nothing by design.
-            if (!filed.archived.isEmpty() || (mode != 1 && mode != 2) || !IsFileExist(path)) {
+            if (!filed.archived.isEmpty() ||
+                (mode != RequestMode::Document && mode != RequestMode::Mail) ||
+                !IsFileExist(path)) {
                 return filed;
             }
         }

@@ -8,8 +8,8 @@
 
 namespace zv {
 
-// Shows the filing dialog for the request (mode 1 a document, 2 a mail, any other mode
+// Shows the filing dialog for the request (a document or a mail; any other mode
 // files nothing), then files the source as the user confirmed.
-Filed WorkWithStr(int mode, const QString& path, const QString& name);
+Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name);
 
 }  // namespace zv

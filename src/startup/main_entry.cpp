@@ -37,8 +37,9 @@ int Main(const QString& argumentText, const RequestHandler& handle) {
     if (fields.size() < 3) {
         return Refuse(QStringLiteral("הפעלה לא חוקית של שרות זה"));
     }
-    int mode = 0;
-    Step(format, [&] { mode = RequestMode(fields.at(0)); });
+    // A mode that is not a number is reported and taken as 0: the dialog, and nothing filed.
+    RequestMode mode{};
+    Step(format, [&] { mode = ReadRequestMode(fields.at(0)); });
     QString path = fields.at(1);
     QString name = fields.at(2);
     // A pattern is no file to file: the source would be deleted as a pattern afterwards.

@@ -4,11 +4,13 @@
 #include <QString>
 #include <functional>
 
+#include "startup/request_text.h"
+
 namespace zv {
 
 // What Main hands a request to once it has passed every check: selecting the back-ends
 // and filing the document. The values may be changed by the handler.
-using RequestHandler = std::function<void(int& mode, QString& path, QString& name)>;
+using RequestHandler = std::function<void(RequestMode& mode, QString& path, QString& name)>;
 
 // Loads the settings, checks the installation and the request in argumentText and hands
 // it to handle. A refusal is shown with the critical icon. Returns the exit status:

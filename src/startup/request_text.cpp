@@ -30,7 +30,7 @@ QString DevelopmentRequest() {
            sep + QStringLiteral("Test2");
 }
 
-int16_t RequestMode(const QString& field) {
+RequestMode ReadRequestMode(const QString& field) {
     bool ok = false;
     const double value = QLocale::c().toDouble(field.trimmed(), &ok);
     if (!ok || !std::isfinite(value)) {
@@ -40,7 +40,7 @@ int16_t RequestMode(const QString& field) {
     if (rounded < -32768.0 || rounded > 32767.0) {
         throw MakeError(err::Overflow);
     }
-    return static_cast<int16_t>(rounded);
+    return static_cast<RequestMode>(static_cast<int16_t>(rounded));
 }
 
 }  // namespace zv

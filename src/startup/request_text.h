@@ -18,8 +18,12 @@ QString DecodeArgumentText(const QByteArray& bytes);
 QStringList SplitRequest(const QString& argumentText);
 // The fixed request of a development run.
 QString DevelopmentRequest();
+// What a request files, by its first field: a document or a mail message. Any other number
+// shows the dialog and files nothing; it is kept as given, for the failure messages.
+enum class RequestMode : int16_t { Document = 1, Mail = 2 };
+
 // The mode field as a 16-bit integer, rounding halves to even; throws VbError 13 for a
 // text that is not a number and 6 for one out of range.
-int16_t RequestMode(const QString& field);
+RequestMode ReadRequestMode(const QString& field);
 
 }  // namespace zv

@@ -19,7 +19,7 @@ const QString kDoc = u"DOC1001/מכתב א"_s;  // the suggested name "מכתב:
 
 // Files source as the confirmed dialog would, to DOC1001/מסמך with typed in the name box.
 QString FileInto(
-    const FilingFixture& f, int mode, const QString& source, const QString& typed,
+    const FilingFixture& f, RequestMode mode, const QString& source, const QString& typed,
     const ClashResolver& resolve = [](const Clash&) { return std::nullopt; }) {
     SetSourceExt(ExtensionOf(source));
     FilingAnswer answer{f.Docs() + u"/DOC1001/מסמך"_s, typed, {}};
@@ -95,7 +95,8 @@ void TestFilingBatch::mailNameStaysInFolder() {
         {u"..\\..\\יציאה"_s, u"....יציאה.msg"_s},
         {u"/a\\b:c*d?e\"f<g>h|i. 2"_s, u"abcdefghi. 2.msg"_s}};
     for (const auto& [typed, fileName] : cases) {
-        const QString archived = FileInto(f, 2, f.Source(u"m.msg"_s, "mail"), typed);
+        const QString archived =
+            FileInto(f, RequestMode::Mail, f.Source(u"m.msg"_s, "mail"), typed);
         QCOMPARE(archived, f.Docs() + u"/DOC1001/"_s + fileName);
         QCOMPARE(Content(archived), QByteArray("mail"));
     }
@@ -110,7 +111,9 @@ void TestFilingBatch::unsavedRowKeepsReplacedFile() {
     const QString source = f.Source(u"x.pdf"_s, "new");
     const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
     Execute(u"MDOCS"_s, u"ALTER TABLE DOCS RENAME TO DOCS_AWAY"_s);
-    QCOMPARE(FileInto(f, 1, source, {}, [](const Clash& c) { return c.proposed; }), QString());
+    QCOMPARE(
+        FileInto(f, RequestMode::Document, source, {}, [](const Clash& c) { return c.proposed; }),
+        QString());
     QCOMPARE(Content(existing), QByteArray("new"));
     QCOMPARE(Content(source), QByteArray("new"));
     const QStringList texts = f.Ui().Texts();
@@ -125,7 +128,9 @@ void TestFilingBatch::failedCopyKeepsEarlierFile() {
     const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
     const QString source = f.Source(u"x.pdf"_s);
     QVERIFY(QFile::remove(source));
-    QCOMPARE(FileInto(f, 1, source, {}, [](const Clash& c) { return c.proposed; }), QString());
+    QCOMPARE(
+        FileInto(f, RequestMode::Document, source, {}, [](const Clash& c) { return c.proposed; }),
+        QString());
     QCOMPARE(Content(existing), QByteArray("old"));
     QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
     QVERIFY(f.DocsRows().isEmpty());

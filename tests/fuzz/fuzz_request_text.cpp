@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         zv::fuzz::Fail("fields rejoin to the stripped request", text);
     }
     try {
-        zv::RequestMode(fields.front());
+        zv::ReadRequestMode(fields.front());
     } catch (const zv::VbError& e) {
         if (e.Number() != zv::err::TypeMismatch && e.Number() != zv::err::Overflow) {
             zv::fuzz::Fail("the mode fails only as type mismatch or overflow", fields.front());

@@ -28,8 +28,8 @@ enum Setup { kNoVolna, kNoExe, kInstalled };
 // Runs Main; the handler's mode, path and name, or "-" when it was not called.
 int Run(const QString& text, QString& handled) {
     handled = QStringLiteral("-");
-    return Main(text, [&](int& mode, QString& path, QString& name) {
-        handled = QStringLiteral("%1|%2|%3").arg(mode).arg(path, name);
+    return Main(text, [&](RequestMode& mode, QString& path, QString& name) {
+        handled = QStringLiteral("%1|%2|%3").arg(static_cast<int>(mode)).arg(path, name);
     });
 }
 

@@ -104,7 +104,7 @@ QString FilingFixture::Request(int mode, const QString& path, const QString& nam
 QString FilingFixture::RunWithDialog(int mode, const QString& path, const QString& name) {
     QString archived;
     const CommandLine cl;
-    Main(Request(mode, path, name), [&](int& m, QString& p, QString& n) {
+    Main(Request(mode, path, name), [&](RequestMode& m, QString& p, QString& n) {
         archived = HandleFilingRequest(cl, m, p, n).archived;
     });
     return archived;
