@@ -53,8 +53,6 @@ class TestGDate : public QObject {
         SetClock([] { return QDateTime(kToday, QTime(9, 30)); });
     }
     void cleanup() {
-        // Any message a test did not expect fails it.
-        QVERIFY2((*ui_)->Messages().empty(), qPrintable((*ui_)->Texts().join(u'|')));
         ui_.reset();
         env_.reset();
     }

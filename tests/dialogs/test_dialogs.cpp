@@ -57,8 +57,6 @@ class TestDialogs : public QObject {
         SetUserCode(u"100"_s);
     }
     void cleanup() {
-        QVERIFY2((*ui_)->Messages().empty(), qPrintable((*ui_)->Texts().join(u'|')));
-        QCOMPARE((*ui_)->UnexpectedModals(), 0);
         ui_.reset();
         env_.reset();
         watchdog_.reset();

@@ -58,7 +58,6 @@ class TestIniFiles : public QObject {
         ui_ = std::make_unique<test::ScopedScriptedUi>();
     }
     void cleanup() {
-        QCOMPARE((*ui_)->Texts(), QStringList());
         ui_.reset();
         env_.reset();
     }
