@@ -12,7 +12,7 @@
 #include "data/recordset.h"
 #include "data/values.h"
 #include "filing_fixture.h"
-#include "sample_install/test_server.h"
+#include "test_server.h"
 #include "util/clock.h"
 #include "util/state.h"
 
