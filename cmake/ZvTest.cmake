@@ -48,7 +48,7 @@ endfunction()
 #   ZV_PG_PORT  its port (the socket's name; no TCP)
 #   ZV_PG_USER  the superuser, trusted without a password
 # so that the data source of the sample installation is "$ZV_PG_HOST,$ZV_PG_PORT"
-# (tools/sample_install/test_server.h). With CI=true a cluster that cannot start fails.
+# (tests/support/test_server.h). With CI=true a cluster that cannot start fails.
 set(ZV_PG_DIR ${CMAKE_BINARY_DIR}/pg)
 set(ZV_PG_PORT 55432)
 function(zv_pg_fixture)

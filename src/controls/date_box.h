@@ -27,7 +27,6 @@ class DateBox : public QWidget {
     ~DateBox() override;
 
     QLineEdit& Edit() const;
-    QLabel& CaptionLabel() const { return *caption_; }
 
     // Text with literals, "" when nothing is typed.
     QString Text() const;

@@ -93,7 +93,6 @@ class GDate : public QFrame {
     void SetValue(const QVariant& v);
     // The date, or a null QDate when the box holds none.
     QDate date() const;
-    void setDate(const QDate& d) { SetValue(d); }
     // Display and edit format, built from dd, mm and yyyy and single literal characters.
     QString Format() const;
     void SetFormat(const QString& f);

@@ -12,7 +12,7 @@
 #include "data/recordset.h"
 #include "data/values.h"
 #include "filing_fixture.h"
-#include "sample_install/test_server.h"
+#include "test_server.h"
 #include "util/clock.h"
 #include "util/state.h"
 
@@ -110,6 +110,7 @@ class TestDocsRow : public QObject {
     void reminders();
     void untickRemovesOnlyOwnReminders();
     void idReadingZeroIsReported();
+    void missingColumn_data();
     void missingColumn();
     void notSavedEndsSilently();
     void backEndsChosenApart();
@@ -276,39 +277,44 @@ void TestDocsRow::idReadingZeroIsReported() {
 
 // A column DOCS lacks is reported and the rest of the row and the reminders are saved; a
 // column UMEMO lacks leaves the document without reminders, and the outcome says why.
+void TestDocsRow::missingColumn_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");  // %1: the file, %2: its ID
+    QTest::newRow("column of DOCS")
+        << u"MDOCS"_s << u"ALTER TABLE DOCS DROP COLUMN SecTeur"_s
+        << u"3265-0-AddDocToListByAddIn-Item not found in this collection. (SecTeur)\r\n%1"_s;
+    QTest::newRow("column of UMEMO")
+        << u"BM"_s << u"ALTER TABLE UMEMO DROP COLUMN DateUpdated"_s
+        << u" 3265-CheckMemo-\r\nDOCS-%2\r\nItem not found in this collection. (DateUpdated)"_s;
+}
+
 void TestDocsRow::missingColumn() {
-    const struct {
-        QString database, statement, message;  // %1: the file, %2: its ID
-    } cases[] = {
-        {"MDOCS", "ALTER TABLE DOCS DROP COLUMN SecTeur",
-         "3265-0-AddDocToListByAddIn-Item not found in this collection. (SecTeur)\r\n%1"},
-        {"BM", "ALTER TABLE UMEMO DROP COLUMN DateUpdated",
-         " 3265-CheckMemo-\r\nDOCS-%2\r\nItem not found in this collection. (DateUpdated)"}};
-    for (const auto& c : cases) {
-        FilingFixture f(kServer);
-        Execute(c.database, c.statement);
-        DocDetails d = FullDetails();
-        d.handlers = u"A"_s;
-        d.popup = false;
-        const QString path = f.ArchiveFile(kLetter);
+    QFETCH(QString, database);
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    FilingFixture f(kServer);
+    Execute(database, statement);
+    DocDetails d = FullDetails();
+    d.handlers = u"A"_s;
+    d.popup = false;
+    const QString path = f.ArchiveFile(kLetter);
 
-        const DocRecord record = AddDocToListByAddIn(path, &d);
+    const DocRecord record = AddDocToListByAddIn(path, &d);
 
-        QVERIFY(record.saved);
-        const QVariantMap row = DocRow(kLetter);
-        const QString message =
-            QString(c.message).replace(u"%1"_s, path).replace(u"%2"_s, row["ID"].toString());
-        QCOMPARE(row["NUM"].toString(), d.caseCode);
-        if (c.database == "MDOCS") {
-            QCOMPARE(f.Ui().Texts(), QStringList{message});
-            QVERIFY(record.reminders.saved);
-            QCOMPARE(Memos(row["ID"]), QStringList{"A/32/3"});
-        } else {
-            QVERIFY(f.Ui().Texts().isEmpty());
-            QCOMPARE(record.reminders.failures, QStringList{message});
-            QVERIFY(!record.reminders.saved);
-            QVERIFY(Memos(row["ID"]).isEmpty());
-        }
+    QVERIFY(record.saved);
+    const QVariantMap row = DocRow(kLetter);
+    message.replace(u"%1"_s, path).replace(u"%2"_s, row["ID"].toString());
+    QCOMPARE(row["NUM"].toString(), d.caseCode);
+    if (database == u"MDOCS"_s) {
+        QCOMPARE(f.Ui().Texts(), QStringList{message});
+        QVERIFY(record.reminders.saved);
+        QCOMPARE(Memos(row["ID"]), QStringList{"A/32/3"});
+    } else {
+        QVERIFY(f.Ui().Texts().isEmpty());
+        QCOMPARE(record.reminders.failures, QStringList{message});
+        QVERIFY(!record.reminders.saved);
+        QVERIFY(Memos(row["ID"]).isEmpty());
     }
 }
 

@@ -19,6 +19,7 @@
 
 using namespace zv;
 using test::ErrorOf;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -105,41 +106,40 @@ class TestFileDatabase : public QObject {
         QCOMPARE(pub->OpenRecordset(QStringLiteral("SELECT * FROM U"))->FieldCount(), 1);
     }
 
+    void jetLike_data() {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("match");
+        QTest::newRow("percent is literal") << u"%ab%"_s << u"xabx"_s << false;
+        QTest::newRow("one char") << u"a?c"_s << u"abc"_s << true;
+        QTest::newRow("digit") << u"#-#"_s << u"5-7"_s << true;
+        QTest::newRow("class") << u"[abc]x"_s << u"Bx"_s << true;
+        QTest::newRow("range") << u"[a-f]1"_s << u"e1"_s << true;
+        QTest::newRow("negated class") << u"[!a-f]1"_s << u"g1"_s << true;
+        QTest::newRow("bracketed star is literal") << u"a[*]"_s << u"a*"_s << true;
+        QTest::newRow("whole text") << u"abc"_s << u"abcd"_s << false;
+        QTest::newRow("star, empty text") << u"*"_s << u""_s << true;
+        QTest::newRow("stars in a row") << u"a**b"_s << u"ab"_s << true;
+        QTest::newRow("letter outside the basic plane")
+            << u"\U00010410*"_s << u"\U00010410x"_s << true;
+        QTest::newRow("whole text, mixed case") << u"ÀbÇ"_s << u"àBç"_s << true;
+        QTest::newRow("prefix, mixed case") << u"o'NE*"_s << u"O'Neil"_s << true;
+        QTest::newRow("prefix longer than text") << u"abcd*"_s << u"abc"_s << false;
+        QTest::newRow("suffix, mixed case") << u"*NEIL"_s << u"O'Neil"_s << true;
+        QTest::newRow("suffix longer than text") << u"*abc"_s << u"bc"_s << false;
+        QTest::newRow("contains after a false start") << u"*aab*"_s << u"aaab"_s << true;
+        QTest::newRow("contains longer than text") << u"*abc*"_s << u"ab"_s << false;
+        QTest::newRow("Hebrew final letter is its own") << u"*כהנ*"_s << u"כהן"_s << false;
+        QTest::newRow("sign that folds to a Latin letter") << u"*k*"_s << u"5 \u212A"_s << true;
+        QTest::newRow("class inside stars") << u"*[ab]*"_s << u"xBx"_s << true;
+        QTest::newRow("unclosed bracket is literal") << u"*[a*"_s << u"x[Ab"_s << true;
+        QTest::newRow("empty class matches nothing") << u"*[]*"_s << u"ab"_s << false;
+    }
     void jetLike() {
-        const struct {
-            const char* name;
-            const char* pattern;
-            const char* text;
-            bool match;
-        } cases[] = {
-            {"percent is literal", "%ab%", "xabx", false},
-            {"one char", "a?c", "abc", true},
-            {"digit", "#-#", "5-7", true},
-            {"class", "[abc]x", "Bx", true},
-            {"range", "[a-f]1", "e1", true},
-            {"negated class", "[!a-f]1", "g1", true},
-            {"bracketed star is literal", "a[*]", "a*", true},
-            {"whole text", "abc", "abcd", false},
-            {"star, empty text", "*", "", true},
-            {"stars in a row", "a**b", "ab", true},
-            {"letter outside the basic plane", "\U00010410*", "\U00010410x", true},
-            {"whole text, mixed case", "ÀbÇ", "àBç", true},
-            {"prefix, mixed case", "o'NE*", "O'Neil", true},
-            {"prefix longer than text", "abcd*", "abc", false},
-            {"suffix, mixed case", "*NEIL", "O'Neil", true},
-            {"suffix longer than text", "*abc", "bc", false},
-            {"contains after a false start", "*aab*", "aaab", true},
-            {"contains longer than text", "*abc*", "ab", false},
-            {"Hebrew final letter is its own", "*כהנ*", "כהן", false},
-            {"sign that folds to a Latin letter", "*k*", "5 \u212A", true},
-            {"class inside stars", "*[ab]*", "xBx", true},
-            {"unclosed bracket is literal", "*[a*", "x[Ab", true},
-            {"empty class matches nothing", "*[]*", "ab", false},
-        };
-        for (const auto& c : cases) {
-            QVERIFY2(JetLike(QString::fromUtf8(c.pattern), QString::fromUtf8(c.text)) == c.match,
-                     c.name);
-        }
+        QFETCH(QString, pattern);
+        QFETCH(QString, text);
+        QFETCH(bool, match);
+        QCOMPARE(JetLike(pattern, text), match);
     }
 
     // The quick folding of names agrees with Qt's for every code unit.
@@ -155,34 +155,36 @@ class TestFileDatabase : public QObject {
 
     // The registered function straight on a connection: NULLs, the escape, the text as
     // SQLite stores it, and a pattern kept from row to row only while it stays the same.
+    void likeFunction_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("result");
+        const auto row = [](const char* name, const char* sql, const char* result) {
+            QTest::newRow(name) << QString::fromUtf8(sql) << QString::fromUtf8(result);
+        };
+        row("Jet's LIKE, not SQL's", "SELECT 'xabx' LIKE '%ab%'", "0");
+        row("without case", "SELECT 'àBç' LIKE 'ÀbÇ'", "1");
+        row("NULL text", "SELECT NULL LIKE 'a*'", "NULL");
+        row("escape", "SELECT 'a*' LIKE 'a!*' ESCAPE '!', 'ab' LIKE 'a!*' ESCAPE '!'", "1,0");
+        row("NULL escape is none", "SELECT 'a!b' LIKE 'a!*' ESCAPE NULL", "1");
+        row("escape of two characters", "SELECT 'a' LIKE 'a' ESCAPE '!!'",
+            "ESCAPE expression must be a single character");
+        row("number as text", "SELECT 12345 LIKE '*34*'", "1");
+        row("two code units", "SELECT 'a\U00010410b' LIKE 'a??b'", "1");
+        row("malformed UTF-8", "SELECT CAST(x'61C3A980' AS TEXT) LIKE '*\u00E9*'", "0");
+        row("invalid byte", "SELECT CAST(x'41FF' AS TEXT) LIKE 'a?'", "1");
+        row("sign that folds to a Latin letter", "SELECT '5 \u212A' LIKE '*k*'", "1");
+        row("long text", "SELECT replace(hex(zeroblob(200)), '0', 'a') || 'B' LIKE '*b'", "1");
+        row("same pattern on every row", "SELECT t LIKE '*B*' FROM r", "1,0,1,0");
+        row("pattern of each row", "SELECT t LIKE p FROM r", "1,0,1,0");
+        row("escape of each row", "SELECT t LIKE 'a!*' ESCAPE e FROM r", "0,0,0,1");
+    }
     void likeFunction() {
+        QFETCH(QString, sql);
+        QFETCH(QString, result);
         const QString rows = QStringLiteral(
             "CREATE TABLE r (t, p, e); INSERT INTO r VALUES ('abc', 'a*', '!'), ('a*', '*x*', "
             "'#'), ('ABC', '*b*', '!'), ('a!x', '', '#');");
-        const struct {
-            const char* sql;
-            const char* result;
-        } cases[] = {
-            {"SELECT 'xabx' LIKE '%ab%'", "0"},  // Jet's LIKE, not SQL's
-            {"SELECT 'àBç' LIKE 'ÀbÇ'", "1"},
-            {"SELECT NULL LIKE 'a*'", "NULL"},
-            {"SELECT 'a*' LIKE 'a!*' ESCAPE '!', 'ab' LIKE 'a!*' ESCAPE '!'", "1,0"},
-            {"SELECT 'a!b' LIKE 'a!*' ESCAPE NULL", "1"},
-            {"SELECT 'a' LIKE 'a' ESCAPE '!!'", "ESCAPE expression must be a single character"},
-            {"SELECT 12345 LIKE '*34*'", "1"},
-            {"SELECT 'a\U00010410b' LIKE 'a??b'", "1"},                 // two code units
-            {"SELECT CAST(x'61C3A980' AS TEXT) LIKE '*\u00E9*'", "0"},  // malformed UTF-8
-            {"SELECT CAST(x'41FF' AS TEXT) LIKE 'a?'", "1"},
-            {"SELECT '5 \u212A' LIKE '*k*'", "1"},  // a sign that folds to a Latin letter
-            {"SELECT replace(hex(zeroblob(200)), '0', 'a') || 'B' LIKE '*b'", "1"},  // long
-            {"SELECT t LIKE '*B*' FROM r", "1,0,1,0"},
-            {"SELECT t LIKE p FROM r", "1,0,1,0"},
-            {"SELECT t LIKE 'a!*' ESCAPE e FROM r", "0,0,0,1"},
-        };
-        for (const auto& c : cases) {
-            QCOMPARE(Raw(QStringLiteral(":memory:"), rows + QString::fromUtf8(c.sql), true),
-                     QString::fromUtf8(c.result));
-        }
+        QCOMPARE(Raw(QStringLiteral(":memory:"), rows + sql, true), result);
     }
 
     void jetVal() {

@@ -1,6 +1,6 @@
 // Server databases on the PostgreSQL test cluster: connections from the suite's
 // connection string, recordsets of the server kind, and GAddNew/GEdit/GUpdate on them.
-#include "sample_install/test_server.h"
+#include "test_server.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -7,6 +7,7 @@
 #include "util/errors.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 
 class TestValues : public QObject {
     Q_OBJECT
@@ -68,28 +69,34 @@ class TestValues : public QObject {
     // The SELECT, WHERE and ORDER parts, joined by "|": the table bracketed once, the WHERE
     // part to the end or to ORDER; WHERE and ORDER in any case, in upper case only when the
     // case is kept.
+    void sqlParts_data() {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("keepCase");
+        QTest::addColumn<QString>("parts");
+        QTest::newRow("all three parts") << u"select * from docs where id>5 order by id"_s << false
+                                         << u"SELECT * FROM [DOCS] |WHERE ID>5 |ORDER BY ID"_s;
+        QTest::newRow("bracketed table, WHERE to the end")
+            << u"SELECT * FROM [UMEMO] WHERE 1=0"_s << false
+            << u"SELECT * FROM [UMEMO] |WHERE 1=0|"_s;
+        QTest::newRow("blanks at the end kept")
+            << u"SELECT * FROM DOCS WHERE [FullName]='a'  "_s << false
+            << u"SELECT * FROM [DOCS] |WHERE [FULLNAME]='A'  |"_s;
+        QTest::newRow("ORDER without WHERE") << u"SELECT * FROM [CLIENT] ORDER BY NUM"_s << false
+                                             << u"SELECT * FROM [CLIENT] ||ORDER BY NUM"_s;
+        QTest::newRow("runs of blanks")
+            << u"SELECT  *   FROM   docs   WHERE  x=1   ORDER BY x"_s << false
+            << u"SELECT * FROM [DOCS] |WHERE  X=1 |ORDER BY X"_s;
+        QTest::newRow("case kept, lower-case where") << u"SELECT * FROM Docs where ID=1"_s << true
+                                                     << u"SELECT * FROM [Docs] where ID=1 ||"_s;
+        QTest::newRow("case kept, nothing after the table")
+            << u"select a from t"_s << true << u"select a from [t] ||"_s;
+    }
     void sqlParts() {
-        const struct {
-            const char* sql;
-            bool keepCase;
-            const char* parts;
-        } cases[] = {
-            {"select * from docs where id>5 order by id", false,
-             "SELECT * FROM [DOCS] |WHERE ID>5 |ORDER BY ID"},
-            {"SELECT * FROM [UMEMO] WHERE 1=0", false, "SELECT * FROM [UMEMO] |WHERE 1=0|"},
-            {"SELECT * FROM DOCS WHERE [FullName]='a'  ", false,
-             "SELECT * FROM [DOCS] |WHERE [FULLNAME]='A'  |"},
-            {"SELECT * FROM [CLIENT] ORDER BY NUM", false, "SELECT * FROM [CLIENT] ||ORDER BY NUM"},
-            {"SELECT  *   FROM   docs   WHERE  x=1   ORDER BY x", false,
-             "SELECT * FROM [DOCS] |WHERE  X=1 |ORDER BY X"},
-            {"SELECT * FROM Docs where ID=1", true, "SELECT * FROM [Docs] where ID=1 ||"},
-            {"select a from t", true, "select a from [t] ||"},
-        };
-        for (const auto& c : cases) {
-            const auto found = GetSqlParts(QString::fromLatin1(c.sql), c.keepCase);
-            QCOMPARE(QStringList({found[0], found[1], found[2]}).join(QLatin1Char('|')),
-                     QString::fromLatin1(c.parts));
-        }
+        QFETCH(QString, sql);
+        QFETCH(bool, keepCase);
+        QFETCH(QString, parts);
+        const auto found = GetSqlParts(sql, keepCase);
+        QCOMPARE(QStringList({found[0], found[1], found[2]}).join(u'|'), parts);
     }
 };
 

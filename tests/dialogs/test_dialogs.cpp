@@ -89,46 +89,53 @@ class TestDialogs : public QObject {
         QCOMPARE(frm.Text1().text(), u"ab12"_s);
     }
 
-    void saveAs() {
+    void saveAs_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("sug");
+        QTest::addColumn<QString>("dir");
+        QTest::addColumn<QString>("shownName");
+        QTest::addColumn<QStringList>("extensions");
+        QTest::addColumn<int>("how");
         const QStringList word = {u"Doc"_s, u"Docx"_s};
-        const struct {
-            const char* name;
-            QString fileName;
-            int16_t sug;
-            QString dir, shownName;
-            QStringList extensions;
-            How how;
-        } cases[] = {
-            // A Word source is offered the first of the list, not its own extension.
-            {"Word document, dots in the name, save button", u"C:\\A\\B\\report.final.docx"_s, 2,
-             u"C:\\A\\B\\"_s, u"report.final"_s, word, kButton},
-            // Other types keep their own extension first instead of being renamed to .Doc.
-            {"PDF document, forward separators, Enter", u"/srv/zorvane/DOCS/100/מכתב ללקוח.PDF"_s,
-             2, u"/srv/zorvane/DOCS/100/"_s, u"מכתב ללקוח"_s, QStringList{u"PDF"_s} + word, kEnter},
-            {"mail, dot in a folder only, cancel button", u"C:\\v1.2\\readme.pdf"_s, 0,
-             u"C:\\v1.2\\"_s, u"readme"_s, QStringList{u"msg"_s, u"eml"_s, u"htm"_s},
-             kCancelButton}};
-        for (const auto& c : cases) {
-            SetSourceExt(QFileInfo(c.fileName).suffix());
-            FrmSaveAs frm;
-            frm.SetFileName(c.fileName);
-            frm.SetSug(c.sug);
-            QStringList shown;
-            (*ui_)->QueueModal([&](QWidget&) {
-                for (int i = 0; i < frm.CboEndName().count(); ++i) {
-                    shown << frm.CboEndName().itemText(i);
-                }
-                const bool cancel = c.how == kCancelButton;
-                Answer(frm, frm.TxtName(), cancel ? frm.CmdCancel() : frm.CmdSave(),
-                       cancel ? kButton : c.how);
-            });
-            ShowModal(frm);
-            QVERIFY2(frm.IsCancel() == (c.how == kCancelButton) && !frm.isVisible(), c.name);
-            QVERIFY2(frm.LDir().text() == c.dir, qPrintable(frm.LDir().text()));
-            QVERIFY2(frm.TxtName().text() == c.shownName, qPrintable(frm.TxtName().text()));
-            QVERIFY2(shown == c.extensions, qPrintable(shown.join(u' ')));
-            QVERIFY2(frm.CboEndName().currentText() == c.extensions.first(), c.name);
-        }
+        // A Word source is offered the first of the list, not its own extension.
+        QTest::newRow("Word document, dots in the name, save button")
+            << u"C:\\A\\B\\report.final.docx"_s << 2 << u"C:\\A\\B\\"_s << u"report.final"_s << word
+            << int(kButton);
+        // Other types keep their own extension first instead of being renamed to .Doc.
+        QTest::newRow("PDF document, forward separators, Enter")
+            << u"/srv/zorvane/DOCS/100/מכתב ללקוח.PDF"_s << 2 << u"/srv/zorvane/DOCS/100/"_s
+            << u"מכתב ללקוח"_s << QStringList{u"PDF"_s} + word << int(kEnter);
+        QTest::newRow("mail, dot in a folder only, cancel button")
+            << u"C:\\v1.2\\readme.pdf"_s << 0 << u"C:\\v1.2\\"_s << u"readme"_s
+            << QStringList{u"msg"_s, u"eml"_s, u"htm"_s} << int(kCancelButton);
+    }
+    void saveAs() {
+        QFETCH(QString, fileName);
+        QFETCH(int, sug);
+        QFETCH(QString, dir);
+        QFETCH(QString, shownName);
+        QFETCH(QStringList, extensions);
+        QFETCH(int, how);
+        SetSourceExt(QFileInfo(fileName).suffix());
+        FrmSaveAs frm;
+        frm.SetFileName(fileName);
+        frm.SetSug(int16_t(sug));
+        QStringList shown;
+        const bool cancel = how == kCancelButton;
+        (*ui_)->QueueModal([&](QWidget&) {
+            for (int i = 0; i < frm.CboEndName().count(); ++i) {
+                shown << frm.CboEndName().itemText(i);
+            }
+            Answer(frm, frm.TxtName(), cancel ? frm.CmdCancel() : frm.CmdSave(),
+                   cancel ? kButton : How(how));
+        });
+        ShowModal(frm);
+        QCOMPARE(frm.IsCancel(), cancel);
+        QVERIFY(!frm.isVisible());
+        QCOMPARE(frm.LDir().text(), dir);
+        QCOMPARE(frm.TxtName().text(), shownName);
+        QCOMPARE(shown, extensions);
+        QCOMPARE(frm.CboEndName().currentText(), extensions.first());
     }
 
     // A name of blanks and refused characters is refused where it is typed; the dialog stays.
@@ -152,7 +159,28 @@ class TestDialogs : public QObject {
         (*ui_)->Clear();
     }
 
+    void usersPicker_data() {
+        QTest::addColumn<QString>("startUsers");
+        QTest::addColumn<bool>("withAllUsers");
+        QTest::addColumn<QList<int>>("clicked");  // rows; when any, confirmed with Enter
+        QTest::addColumn<QString>("endUsers");
+        const QString all = FrmGetUsers::AllUsersText();
+        QTest::newRow("two users, the first of a repeated name")
+            << kRon + u';' + kYossi << false << QList<int>() << kYossi + u';' + kRon;
+        QTest::newRow("unknown and blank-padded names ignored")
+            << u"אין כזה; דנה כהן;"_s + kMichal + u';' + kRon + u' ' << false << QList<int>()
+            << kMichal;
+        QTest::newRow("all users entry")
+            << all + u';' + kDana << true << QList<int>() << all + u';' + kDana;
+        QTest::newRow("one added by click")
+            << kRon << false << QList<int>{1} << kYossi + u';' + kRon;
+        QTest::newRow("the only one taken away") << kDana << false << QList<int>{0} << QString();
+    }
     void usersPicker() {
+        QFETCH(QString, startUsers);
+        QFETCH(bool, withAllUsers);
+        QFETCH(QList<int>, clicked);
+        QFETCH(QString, endUsers);
         // More users of the office: a repeated name, blanks around a name, no name, Latin.
         const QString sql = QStringLiteral(
             "INSERT INTO USERS (USERCODE, ST_NUMBER, UserName) VALUES ('100', '5', 'יוסי לוי'), "
@@ -168,42 +196,26 @@ class TestDialogs : public QObject {
         // In the order of their numbers ("10" after "8"); the other office's user is left out.
         const QStringList users{kDana,    kYossi,    kMichal, kYossi,
                                 u"שרה"_s, QString(), kRon,    u"Admin"_s};
-        const QString all = FrmGetUsers::AllUsersText();
-        const struct {
-            const char* name;
-            QString startUsers;
-            bool withAllUsers;
-            QList<int> clicked;  // rows; when any, confirmed with Enter
-            QString endUsers;
-        } cases[] = {
-            {"two users, the first of a repeated name", kRon + u';' + kYossi, false, QList<int>(),
-             kYossi + u';' + kRon},
-            {"unknown and blank-padded names ignored",
-             u"אין כזה; דנה כהן;"_s + kMichal + u';' + kRon + u' ', false, QList<int>(), kMichal},
-            {"all users entry", all + u';' + kDana, true, QList<int>(), all + u';' + kDana},
-            {"one added by click", kRon, false, QList<int>{1}, kYossi + u';' + kRon},
-            {"the only one taken away", kDana, false, QList<int>{0}, QString()}};
-        for (const auto& c : cases) {
-            FrmGetUsers frm;
-            frm.SetStartUsers(c.startUsers);
-            frm.SetWithAllUsers(c.withAllUsers);
-            QStringList texts;
-            (*ui_)->QueueModal([&](QWidget&) {
-                QListWidget& list = frm.List1();
-                for (int i = 0; i < list.count(); ++i) {
-                    texts << list.item(i)->text();
-                }
-                for (const int row : c.clicked) {
-                    const QRect r = list.visualItemRect(list.item(row));
-                    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
-                }
-                Answer(frm, list, frm.Command1(), c.clicked.isEmpty() ? kButton : kEnter);
-            });
-            ShowModal(frm);
-            QVERIFY2(texts == (c.withAllUsers ? QStringList{all} : QStringList()) + users, c.name);
-            QVERIFY2(!frm.IsCancel() && frm.EndUsers() == c.endUsers,
-                     qPrintable(QString::fromUtf8(c.name) + u": "_s + frm.EndUsers()));
-        }
+        FrmGetUsers frm;
+        frm.SetStartUsers(startUsers);
+        frm.SetWithAllUsers(withAllUsers);
+        QStringList texts;
+        (*ui_)->QueueModal([&](QWidget&) {
+            QListWidget& list = frm.List1();
+            for (int i = 0; i < list.count(); ++i) {
+                texts << list.item(i)->text();
+            }
+            for (const int row : clicked) {
+                const QRect r = list.visualItemRect(list.item(row));
+                QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center());
+            }
+            Answer(frm, list, frm.Command1(), clicked.isEmpty() ? kButton : kEnter);
+        });
+        ShowModal(frm);
+        QCOMPARE(texts,
+                 (withAllUsers ? QStringList{FrmGetUsers::AllUsersText()} : QStringList()) + users);
+        QVERIFY(!frm.IsCancel());
+        QCOMPARE(frm.EndUsers(), endUsers);
     }
 
     void missingDatabaseIsReported() {

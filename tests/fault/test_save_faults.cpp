@@ -10,8 +10,8 @@
 #include <memory>
 
 #include "filing_fixture.h"
-#include "sample_install/test_server.h"
 #include "test_files.h"
+#include "test_server.h"
 #include "util/state.h"
 
 using namespace zv;

@@ -13,8 +13,8 @@
 #include <memory>
 
 #include "filing_fixture.h"
-#include "sample_install/test_server.h"
 #include "test_files.h"
+#include "test_server.h"
 
 using namespace zv;
 using namespace zv::test;

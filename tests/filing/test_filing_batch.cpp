@@ -16,6 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kDoc = u"DOC1001/מכתב א"_s;  // the suggested name "מכתב: א", cleaned
+// A request as the suite passes it, for the option checks.
+const QByteArray kRequest = "1\xC2\xA5/in/x.doc\xC2\xA5x";
 
 // Files source as the confirmed dialog would, to DOC1001/מסמך with typed in the name box.
 QString FileInto(
@@ -46,8 +48,12 @@ Q_DECLARE_METATYPE(Run)
 class TestFilingBatch : public QObject {
     Q_OBJECT
   private Q_SLOTS:
+    void extension_data();
     void extension();
     void options();
+    void optionsRefused_data();
+    void optionsRefused();
+    void mailNameStaysInFolder_data();
     void mailNameStaysInFolder();
     void unsavedRowKeepsReplacedFile();
     void failedCopyKeepsEarlierFile();
@@ -57,51 +63,72 @@ class TestFilingBatch : public QObject {
 };
 
 // A dot in a folder name is no extension.
+void TestFilingBatch::extension_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("ext");
+    QTest::newRow("dots in the name") << u"/in/letter.final.DOCX"_s << u"DOCX"_s;
+    QTest::newRow("dot in a folder only") << u"/in/v1.2/README"_s << QString();
+    QTest::newRow("Windows path, dot in a folder") << u"C:\\in.x\\mail.eml"_s << u"eml"_s;
+    QTest::newRow("dot at the end") << u"/in/x."_s << QString();
+}
+
 void TestFilingBatch::extension() {
-    const std::pair<QString, QString> cases[] = {{u"/in/letter.final.DOCX"_s, u"DOCX"_s},
-                                                 {u"/in/v1.2/README"_s, {}},
-                                                 {u"C:\\in.x\\mail.eml"_s, u"eml"_s},
-                                                 {u"/in/x."_s, {}}};
-    for (const auto& [path, ext] : cases) {
-        QVERIFY2(ExtensionOf(path) == ext, qPrintable(path));
-    }
+    QFETCH(QString, path);
+    QFETCH(QString, ext);
+    QCOMPARE(ExtensionOf(path), ext);
 }
 
 void TestFilingBatch::options() {
-    using L = QList<QByteArray>;
-    const QByteArray req = "1\xC2\xA5/in/x.doc\xC2\xA5x";
-    const CommandLine good = ParseCommandLine({"--batch", "--client=1001", req});
+    const CommandLine good = ParseCommandLine({"--batch", "--client=1001", kRequest});
     QCOMPARE(good.error, QString());
     QCOMPARE(good.filing.client, u"1001"_s);
-    QCOMPARE(good.request, req);
-    QCOMPARE(ParseCommandLine({"--client", "1", req}).error, u"the filing options need --batch"_s);
+    QCOMPARE(good.request, kRequest);
+    QCOMPARE(ParseCommandLine({"--client", "1", kRequest}).error,
+             u"the filing options need --batch"_s);
     QCOMPARE(ParseCommandLine({"--batch", "--client"}).error, u"--client needs a value"_s);
-    const std::pair<L, QString> refused[] = {
-        {{"--created", "31-02-2026"}, u"not a date DD-MM-YYYY: 31-02-2026"_s},
-        {{"--reminder", "01-01-2027"}, u"not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027"_s},
-        {{"--popup"}, u"--popup needs --reminder"_s},
-        {{"--name", "a", "--number"}, u"--name and --number exclude each other"_s},
-        {{"--origin", "x"}, u"not a number: x"_s},
-        {{"--on-clash", "rename"}, u"--on-clash takes skip or overwrite, not: rename"_s}};
-    for (const auto& [args, error] : refused) {
-        QCOMPARE(ParseCommandLine(L{"--batch", "--client", "1"} + args + L{req}).error, error);
-    }
+}
+
+void TestFilingBatch::optionsRefused_data() {
+    using L = QList<QByteArray>;
+    QTest::addColumn<L>("args");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("no such date") << L{"--created", "31-02-2026"}
+                                  << u"not a date DD-MM-YYYY: 31-02-2026"_s;
+    QTest::newRow("reminder without a time")
+        << L{"--reminder", "01-01-2027"} << u"not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027"_s;
+    QTest::newRow("popup without a reminder") << L{"--popup"} << u"--popup needs --reminder"_s;
+    QTest::newRow("name and number")
+        << L{"--name", "a", "--number"} << u"--name and --number exclude each other"_s;
+    QTest::newRow("origin not a number") << L{"--origin", "x"} << u"not a number: x"_s;
+    QTest::newRow("unknown clash answer")
+        << L{"--on-clash", "rename"} << u"--on-clash takes skip or overwrite, not: rename"_s;
+}
+
+void TestFilingBatch::optionsRefused() {
+    using L = QList<QByteArray>;
+    QFETCH(L, args);
+    QFETCH(QString, error);
+    QCOMPARE(ParseCommandLine(L{"--batch", "--client", "1"} + args + L{kRequest}).error, error);
 }
 
 // The typed name of a mail becomes its file name, cleaned: it cannot lead out of the folder.
+void TestFilingBatch::mailNameStaysInFolder_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("fileName");
+    QTest::newRow("parent folders") << u"..\\..\\יציאה"_s << u"....יציאה.msg"_s;
+    QTest::newRow("every forbidden character")
+        << u"/a\\b:c*d?e\"f<g>h|i. 2"_s << u"abcdefghi. 2.msg"_s;
+}
+
 void TestFilingBatch::mailNameStaysInFolder() {
+    QFETCH(QString, typed);
+    QFETCH(QString, fileName);
     FilingFixture f;
-    const std::pair<QString, QString> cases[] = {
-        {u"..\\..\\יציאה"_s, u"....יציאה.msg"_s},
-        {u"/a\\b:c*d?e\"f<g>h|i. 2"_s, u"abcdefghi. 2.msg"_s}};
-    for (const auto& [typed, fileName] : cases) {
-        const QString archived =
-            FileInto(f, RequestMode::Mail, f.Source(u"m.msg"_s, "mail"), typed);
-        QCOMPARE(archived, f.Docs() + u"/DOC1001/"_s + fileName);
-        QCOMPARE(Content(archived), QByteArray("mail"));
-    }
-    QCOMPARE(f.DocsRows().size(), 2);
-    QCOMPARE(f.Ui().Texts(), QStringList(2, u"הקובץ נשמר לכתובת המבוקשת"_s));
+    const QString archived = FileInto(f, RequestMode::Mail, f.Source(u"m.msg"_s, "mail"), typed);
+    QCOMPARE(archived, f.Docs() + u"/DOC1001/"_s + fileName);
+    QCOMPARE(Content(archived), QByteArray("mail"));
+    QCOMPARE(f.DocsRows().size(), 1);
+    QCOMPARE(f.Ui().Texts(), QStringList{u"הקובץ נשמר לכתובת המבוקשת"_s});
 }
 
 // A file replaced by the copy is not removed when the row cannot be saved: the earlier row

@@ -11,7 +11,7 @@
 #include "dialogs/frm_save_as.h"
 #include "filing_dialog/frm_get_doc_det.h"
 #include "filing_fixture.h"
-#include "sample_install/test_server.h"
+#include "test_server.h"
 
 using namespace zv;
 using namespace zv::test;

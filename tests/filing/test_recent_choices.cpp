@@ -5,8 +5,8 @@
 #include "filing/recent_choices.h"
 #include "filing_dialog/case_kinds.h"
 #include "filing_fixture.h"
-#include "sample_install/test_server.h"
 #include "selection/choice.h"
+#include "test_server.h"
 #include "util/state.h"
 
 using namespace zv;

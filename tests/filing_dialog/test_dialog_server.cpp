@@ -7,9 +7,9 @@
 
 #include "data/database.h"
 #include "dialog_fixture.h"
-#include "sample_install/test_server.h"
 #include "startup/backend_selection.h"
 #include "startup/settings.h"
+#include "test_server.h"
 
 using namespace zv;
 using namespace Qt::Literals::StringLiterals;

@@ -10,7 +10,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <cstdlib>
 
 #include "controls/date_box.h"
 #include "controls/gdate.h"
@@ -100,35 +99,39 @@ class TestFilingDialog : public QObject {
         QVERIFY(!OptKeyNames().contains(u"1029"_s));
     }
 
+    // Status and origin preset, the texts selected and whether the origin is locked.
+    void presets_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("partOf");
+        QTest::addColumn<QString>("statusText");
+        QTest::addColumn<QString>("originText");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("both known, origin locked")
+            << 3 << 5 << u"3 - סגור"_s << u"5 - סריקה"_s << true;
+        QTest::newRow("unknown status, no origin") << 9 << 0 << u""_s << u"1 - דואר"_s << false;
+        QTest::newRow("unknown origin") << 1 << 99 << u"1 - חדש"_s << u""_s << false;
+    }
     void presets() {
-        // Status and origin preset, the texts selected and whether the origin is locked.
-        const struct {
-            int status, partOf;
-            const char *statusText, *originText;
-            bool locked;
-        } cases[] = {{3, 5, "3 - סגור", "5 - סריקה", true},
-                     {9, 0, "", "1 - דואר", false},
-                     {1, 99, "1 - חדש", "", false}};
-        for (const auto& c : cases) {
-            DialogFixture f;
-            FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
-                w.SetStatus(int16_t(c.status));
-                w.SetPartOf(int16_t(c.partOf));
-            });
-            const QString name = u"status %1, origin %2"_s.arg(c.status).arg(c.partOf);
-            auto& origin = f.Child<QComboBox>("CboPartOf");
-            QVERIFY2(
-                f.Child<QComboBox>("CboStatus").currentText() == QString::fromUtf8(c.statusText),
-                qPrintable(name));
-            QVERIFY2(origin.currentText() == QString::fromUtf8(c.originText), qPrintable(name));
-            QVERIFY2(origin.isEnabled() != c.locked, qPrintable(name));
-            // What is stored: the code, or nothing when none is selected.
-            QVERIFY2(d.Details().status.value_or(0) == atoi(c.statusText), qPrintable(name));
-            QVERIFY2(d.Details().origin.value_or(0) == atoi(c.originText), qPrintable(name));
-            // The list after the origins fills whatever the origin did.
-            QCOMPARE(f.Child<QComboBox>("CboDocBasic").count(), SampleDocBasicFolders().size());
-            QCOMPARE(f.Ui().Texts(), QStringList());
-        }
+        QFETCH(int, status);
+        QFETCH(int, partOf);
+        QFETCH(QString, statusText);
+        QFETCH(QString, originText);
+        QFETCH(bool, locked);
+        DialogFixture f;
+        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
+            w.SetStatus(int16_t(status));
+            w.SetPartOf(int16_t(partOf));
+        });
+        auto& origin = f.Child<QComboBox>("CboPartOf");
+        QCOMPARE(f.Child<QComboBox>("CboStatus").currentText(), statusText);
+        QCOMPARE(origin.currentText(), originText);
+        QCOMPARE(origin.isEnabled(), !locked);
+        // What is stored: the code, or nothing when none is selected.
+        QCOMPARE(d.Details().status.value_or(0), statusText.section(u' ', 0, 0).toInt());
+        QCOMPARE(d.Details().origin.value_or(0), originText.section(u' ', 0, 0).toInt());
+        // The list after the origins fills whatever the origin did.
+        QCOMPARE(f.Child<QComboBox>("CboDocBasic").count(), SampleDocBasicFolders().size());
+        QCOMPARE(f.Ui().Texts(), QStringList());
     }
 
     void failingReadsAreReported() {
@@ -194,24 +197,30 @@ class TestFilingDialog : public QObject {
     }
 
     // An emptied name keeps the last target; only a document asks for a name.
+    void nameBox_data() {
+        QTest::addColumn<bool>("mail");
+        QTest::addColumn<bool>("scan");
+        QTest::newRow("document") << false << false;
+        QTest::newRow("mail") << true << false;
+        QTest::newRow("scan") << false << true;
+    }
     void nameBox() {
-        for (const char* kind : {"document", "mail", "scan"}) {
-            DialogFixture f;
-            FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
-                w.SetIsCaptureMail(qstrcmp(kind, "mail") == 0);
-                w.SetIsFromScan(qstrcmp(kind, "scan") == 0);
-            });
-            const QString target = f.Docs() + u"/MAILIN/חוזה שכירות"_s;
-            auto& name = f.Child<QLineEdit>("TxtTeur");
-            name.setText(u"חוזה שכירות"_s);
-            QCOMPARE(d.FileNameToSave(), target);
-            name.clear();
-            QCOMPARE(d.FileNameToSave(), target);
-            QCOMPARE(f.Child<QLabel>("LFileName").text(), target);
-            const QStringList asked{u"חובה לקבוע שם למסמך שישמר"_s};
-            QVERIFY2(f.Ui().Texts() == (qstrcmp(kind, "document") == 0 ? asked : QStringList()),
-                     kind);
-        }
+        QFETCH(bool, mail);
+        QFETCH(bool, scan);
+        DialogFixture f;
+        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
+            w.SetIsCaptureMail(mail);
+            w.SetIsFromScan(scan);
+        });
+        const QString target = f.Docs() + u"/MAILIN/חוזה שכירות"_s;
+        auto& name = f.Child<QLineEdit>("TxtTeur");
+        name.setText(u"חוזה שכירות"_s);
+        QCOMPARE(d.FileNameToSave(), target);
+        name.clear();
+        QCOMPARE(d.FileNameToSave(), target);
+        QCOMPARE(f.Child<QLabel>("LFileName").text(), target);
+        const QStringList asked{u"חובה לקבוע שם למסמך שישמר"_s};
+        QCOMPARE(f.Ui().Texts(), mail || scan ? QStringList() : asked);
     }
 
     void clientButton() {
@@ -284,7 +293,17 @@ class TestFilingDialog : public QObject {
         QCOMPARE(d.FileNameToSave(), below + u'/' + kName);
     }
 
+    // Numbering counts the folder of the tree, not the inner one; a source type without a
+    // letter keeps the proposed name.
+    void innerFolderAndNumbering_data() {
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("numbered");
+        QTest::newRow("letter of the source type") << u"doc"_s << u"T13"_s;
+        QTest::newRow("source type without a letter") << u"xlsx"_s << kName;
+    }
     void innerFolderAndNumbering() {
+        QFETCH(QString, ext);
+        QFETCH(QString, numbered);
         DialogFixture f;
         FrmGetDocDet& d = f.Load();
         f.Child<QLabel>("LakNum").setText(u"5"_s);
@@ -306,20 +325,15 @@ class TestFilingDialog : public QObject {
         const QString second = folder + u'/' + inner.itemText(1);
         QCOMPARE(d.FileNameToSave(), second + u'/' + kName);
 
-        // Numbering counts the folder of the tree, not the inner one; a source type without a
-        // letter keeps the proposed name.
         for (const char* file : {"T1.doc", "S7.pdf", "t12.docx", "Tax.doc"}) {
             QVERIFY(test::WriteFile(folder + u'/' + QLatin1String(file), {}));
         }
         QVERIFY(test::WriteFile(second + u"/T50.doc"_s, {}));
-        const std::pair<QString, QString> cases[] = {{u"doc"_s, u"T13"_s}, {u"xlsx"_s, kName}};
-        for (const auto& [ext, name] : cases) {
-            SetSourceExt(ext);
-            f.Child<QLineEdit>("TxtTeur").setText(u"שם אחר"_s);
-            f.Child<QPushButton>("CmdMPlus").click();
-            QCOMPARE(f.Child<QLineEdit>("TxtTeur").text(), name);
-            QCOMPARE(d.FileNameToSave(), second + u'/' + name);
-        }
+        SetSourceExt(ext);
+        f.Child<QLineEdit>("TxtTeur").setText(u"שם אחר"_s);
+        f.Child<QPushButton>("CmdMPlus").click();
+        QCOMPARE(f.Child<QLineEdit>("TxtTeur").text(), numbered);
+        QCOMPARE(d.FileNameToSave(), second + u'/' + numbered);
         QCOMPARE(f.Ui().Texts(), QStringList());
     }
 
@@ -532,10 +546,10 @@ class TestFilingDialog : public QObject {
         QCOMPARE(f.Ui().UnexpectedModals(), 0);
     }
 
-    // The filters of the time, date and name boxes, and the Hebrew layout on the text boxes.
-    void keyboard() {
+    // The filters of the time and date boxes.
+    void timeAndDateFilters() {
         DialogFixture f;
-        FrmGetDocDet& d = Shown(f);
+        Shown(f);
         QLineEdit& time = f.Child<QLineEdit>("TDBTime1");
         QLineEdit& date = f.Child<GDate>("TDateMemo").TDBDate1().Edit();
         int invalid = 0;
@@ -561,27 +575,36 @@ class TestFilingDialog : public QObject {
         time.setCursorPosition(0);
         QTest::keyClick(&time, Qt::Key_Right);
         QCOMPARE(time.cursorPosition(), 1);
+    }
 
-        // In the name, a forbidden character typed is refused; pasted, the name is put back.
+    // In the name, a forbidden character typed is refused; pasted, the name is put back.
+    // Allowed text still goes in both ways.
+    void nameFilter_data() {
+        QTest::addColumn<bool>("paste");
+        QTest::newRow("typed") << false;
+        QTest::newRow("pasted") << true;
+    }
+    void nameFilter() {
+        QFETCH(bool, paste);
+        DialogFixture f;
+        FrmGetDocDet& d = Shown(f);
         auto& name = f.Child<QLineEdit>("TxtTeur");
         name.setFocus();
         const QString target = d.FileNameToSave();
-        for (const bool paste : {false, true}) {
-            name.setCursorPosition(2);
-            if (paste) {
-                QApplication::clipboard()->setText(u"..\\..\\x"_s);
-                QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
-            } else {
-                QTest::keyClick(&name, ':');
-            }
-            QCOMPARE(name.text(), kName);
-            QCOMPARE(f.Ui().Texts(),
-                     QStringList{u"אסור לקלוט כחלק משם קובץ את התווים הבאים : /\\:*?\"<>|"_s});
-            QCOMPARE(f.Ui().Messages().front().style, int(vbCritical));
-            QCOMPARE(d.FileNameToSave(), target);
-            f.Ui().Clear();
+        name.setCursorPosition(2);
+        if (paste) {
+            QApplication::clipboard()->setText(u"..\\..\\x"_s);
+            QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            QTest::keyClick(&name, ':');
         }
-        // Allowed text still goes in both ways.
+        QCOMPARE(name.text(), kName);
+        QCOMPARE(f.Ui().Texts(),
+                 QStringList{u"אסור לקלוט כחלק משם קובץ את התווים הבאים : /\\:*?\"<>|"_s});
+        QCOMPARE(f.Ui().Messages().front().style, int(vbCritical));
+        QCOMPARE(d.FileNameToSave(), target);
+        f.Ui().Clear();
+
         name.setCursorPosition(2);
         QApplication::clipboard()->setText(u"-2"_s);
         QTest::keyClick(&name, Qt::Key_V, Qt::ControlModifier);
@@ -589,18 +612,29 @@ class TestFilingDialog : public QObject {
         QCOMPARE(name.text(), kName.left(2) + u"-27"_s + kName.mid(2));
         QCOMPARE(f.Ui().Texts(), QStringList());
         QCOMPARE(d.FileNameToSave(), d.DirToSave() + name.text());
+    }
 
+    // The Hebrew layout on the text boxes, the English one on the time; each box is entered
+    // on the English layout.
+    void layoutOnEntry_data() {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("time") << QByteArray("TDBTime1") << u"00000409"_s;
+        QTest::newRow("name") << QByteArray("TxtTeur") << u"0000040D"_s;
+        QTest::newRow("remark") << QByteArray("TxtRemark") << u"0000040D"_s;
+    }
+    void layoutOnEntry() {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, layout);
+        DialogFixture f;
+        FrmGetDocDet& d = Shown(f);
         d.activateWindow();
-        const std::pair<const char*, QString> layouts[] = {
-            {"TDBTime1", u"00000409"_s}, {"TxtTeur", u"0000040D"_s}, {"TxtRemark", u"0000040D"_s}};
-        for (const auto& [control, layout] : layouts) {
-            // Each starts on the English layout.
-            test::ScopedRecordingKeyboard keyboard;
-            f.Child<QPushButton>("CmdLak").setFocus();
-            f.Child<QLineEdit>(control).setFocus();
-            QTRY_VERIFY(f.Child<QLineEdit>(control).hasFocus());
-            QVERIFY2(CurrentKeyboardPlatform().ActiveLayoutName() == layout, control);
-        }
+        test::ScopedRecordingKeyboard keyboard;
+        f.Child<QPushButton>("CmdLak").setFocus();
+        auto& box = f.Child<QLineEdit>(control.constData());
+        box.setFocus();
+        QTRY_VERIFY(box.hasFocus());
+        QCOMPARE(CurrentKeyboardPlatform().ActiveLayoutName(), layout);
     }
 };
 

@@ -76,16 +76,18 @@ class TestFolderNaming : public QObject {
     }
 
     // A file where the folder should be: no folder, and a word on it only in a development run.
+    void folderThatCannotBeMade_data() {
+        QTest::addColumn<bool>("development");
+        QTest::newRow("installed run") << false;
+        QTest::newRow("development run") << true;
+    }
     void folderThatCannotBeMade() {
+        QFETCH(bool, development);
         QVERIFY(test::WriteFile(docs_ + u"/DOC9"_s, {}));
-        for (const bool development : {false, true}) {
-            SetIsDevelopmentRun(development);
-            (*ui_)->Clear();
-            QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString()),
-                     QString());
-            const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066DOC9/N/1\u2069"_s;
-            QCOMPARE((*ui_)->Texts().contains(told), development);
-        }
+        SetIsDevelopmentRun(development);
+        QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString()), QString());
+        const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066DOC9/N/1\u2069"_s;
+        QCOMPARE((*ui_)->Texts().contains(told), development);
     }
 
     void nextNumber_data() {

@@ -20,7 +20,6 @@
 #include "data/database.h"
 #include "recording_keyboard.h"
 #include "sample_install/sample_install.h"
-#include "sample_install/test_server.h"
 #include "scripted_ui.h"
 #include "selection/choice.h"
 #include "selection/list_model.h"
@@ -32,6 +31,7 @@
 #include "startup/settings.h"
 #include "test_env.h"
 #include "test_files.h"
+#include "test_server.h"
 #include "util/settings_store.h"
 #include "util/state.h"
 #include "watchdog.h"
@@ -151,6 +151,10 @@ int ColumnOf(ListWindow& w, const QString& field) {
     return static_cast<int>(std::find_if(columns.begin(), columns.end(), named) - columns.begin());
 }
 
+// The choices that open a list window, by name.
+const std::pair<const char*, bool (*)(ChoiceLabels&)> kChoices[] = {
+    {"client", ChooseClient}, {"client's case", ChooseClientCase}, {"by name", ChooseCaseByName}};
+
 // Makes the first row whose fields hold these "FIELD=value" pairs the current row; -1 when
 // none does.
 int SelectRow(ListWindow& w, const QStringList& match) {
@@ -181,13 +185,20 @@ class TestSelection : public QObject {
     void init();
     void cleanup();
 
+    void clientList();
+    void clientSearch_data();
     void clientSearch();
+    void searchBoxSwitchesToHebrew_data();
     void searchBoxSwitchesToHebrew();
     void unreachableDatabaseReported();
+    void namesOfOneClient_data();
     void namesOfOneClient();
     void allNames();
+    void namesSearch_data();
     void namesSearch();
+    void kindColumn_data();
     void kindColumn();
+    void layoutSaveReopenReset_data();
     void layoutSaveReopenReset();
     void brokenLayoutFile();
     void check1Persisted();
@@ -201,6 +212,7 @@ class TestSelection : public QObject {
     void namesWindowFitsItsColumns();
     void searchIndexAddedLater();
 
+    void chooseClient_data();
     void chooseClient();
     void clientTeur();
     void clientCaseNeedsClient();
@@ -208,6 +220,7 @@ class TestSelection : public QObject {
     void chooseCase();
     void unreadableKindName_data();
     void unreadableKindName();
+    void closingKeepsTheChoice_data();
     void closingKeepsTheChoice();
 };
 
@@ -279,7 +292,7 @@ void TestSelection::cleanup() {
     watchdog_.reset();
 }
 
-void TestSelection::clientSearch() {
+void TestSelection::clientList() {
     ListWindow w(kClients);
     w.show();
     // Every client, by number, read as far as the grid shows them.
@@ -296,34 +309,48 @@ void TestSelection::clientSearch() {
     QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
     Grid(w)->setCurrentIndex(w.Model().index(40, 0));
     QCOMPARE(Counter(w), u"רשומה מס' 41 מתוך  1,503"_s);
+}
 
-    // By name with an apostrophe, by telephone, and with no hits.
-    for (const auto& [text, nums] : {std::pair{u"O'Neil"_s, QStringList{"1004", "8002"}},
-                                     {u"03-502"_s, QStringList{"1002"}},
-                                     {u"zzz"_s, QStringList{}}}) {
-        Search(w, text);
-        QCOMPARE(Column(w, u"NUM"_s), nums);
-        QCOMPARE(Counter(w),
-                 u"רשומה מס' %1 מתוך  %2"_s.arg(nums.isEmpty() ? 0 : 1).arg(nums.size()));
-        QCOMPARE(w.HasCurrentRow(), !nums.isEmpty());
-        for (int row = 0; row < w.Model().rowCount(); ++row) {
-            QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
-        }
+// By name with an apostrophe, by telephone, and with no hits; the search button with an
+// empty box then lists everyone again.
+void TestSelection::clientSearch_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("nums");
+    QTest::newRow("name with an apostrophe") << u"O'Neil"_s << QStringList{"1004", "8002"};
+    QTest::newRow("telephone") << u"03-502"_s << QStringList{"1002"};
+    QTest::newRow("no hits") << u"zzz"_s << QStringList{};
+}
+
+void TestSelection::clientSearch() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, nums);
+    ListWindow w(kClients);
+    w.show();
+    Search(w, text);
+    QCOMPARE(Column(w, u"NUM"_s), nums);
+    QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %2"_s.arg(nums.isEmpty() ? 0 : 1).arg(nums.size()));
+    QCOMPARE(w.HasCurrentRow(), !nums.isEmpty());
+    for (int row = 0; row < w.Model().rowCount(); ++row) {
+        QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
     }
-    // The search button with an empty box lists everyone again.
     w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
     Click(w, "cmdSearch");
     QCOMPARE(w.RecordCount(), kClientCount + 3);
 }
 
+void TestSelection::searchBoxSwitchesToHebrew_data() {
+    QTest::addColumn<bool>("names");
+    QTest::newRow("clients") << false;
+    QTest::newRow("names") << true;
+}
+
 void TestSelection::searchBoxSwitchesToHebrew() {
+    QFETCH(bool, names);
     test::ScopedRecordingKeyboard keyboard;
-    for (const auto variant : {kClients, kNames}) {
-        ListWindow w(variant);
-        w.show();
-        QFocusEvent focus(QEvent::FocusIn);
-        QApplication::sendEvent(w.findChild<QLineEdit*>(u"txtSearch"_s), &focus);
-    }
+    ListWindow w(names ? kNames : kClients);
+    w.show();
+    QFocusEvent focus(QEvent::FocusIn);
+    QApplication::sendEvent(w.findChild<QLineEdit*>(u"txtSearch"_s), &focus);
     QCOMPARE(keyboard.Loaded(), QStringList{"0000040D"});
 }
 
@@ -345,25 +372,33 @@ void TestSelection::unreachableDatabaseReported() {
 }
 
 // A client's list holds the case kinds only, by kind and within a kind by case number.
+void TestSelection::namesOfOneClient_data() {
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<QString>("text");  // null: no search
+    QTest::addColumn<QStringList>("kinds");
+    QTest::newRow("every kind") << u"1001"_s << QString()
+                                << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11"};
+    QTest::newRow("general cases") << u"1002"_s << QString() << QStringList{"4", "11", "11", "11"};
+    QTest::newRow("apostrophe in the number")
+        << u"77'7"_s << QString() << QStringList{"1", "11", "11", "11"};
+    QTest::newRow("searched") << u"77'7"_s << u"4"_s << QStringList{"11"};
+}
+
 void TestSelection::namesOfOneClient() {
-    for (const auto& [client, text, kinds] :
-         {std::tuple{u"1001"_s, QString(),
-                     QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11"}},
-          {u"1002"_s, QString(), QStringList{"4", "11", "11", "11"}},
-          {u"77'7"_s, QString(), QStringList{"1", "11", "11", "11"}},
-          {u"77'7"_s, u"4"_s, QStringList{"11"}}}) {
-        ListWindow w(kNames);
-        w.SetClientNum(client);
-        w.show();
-        if (!text.isNull()) {
-            Search(w, text);
-        }
-        QCOMPARE(Column(w, u"OptKey"_s), kinds);
-        QCOMPARE(Column(w, u"LakNum"_s), QStringList(kinds.size(), client));
-        const auto tiks = Column(w, u"Tik"_s);
-        for (int i = 1; i < tiks.size(); ++i) {
-            QVERIFY(kinds[i] != kinds[i - 1] || tiks[i - 1] <= tiks[i]);
-        }
+    QFETCH(QString, client);
+    QFETCH(QString, text);
+    QFETCH(QStringList, kinds);
+    ListWindow w(kNames);
+    w.SetClientNum(client);
+    w.show();
+    if (!text.isNull()) {
+        Search(w, text);
+    }
+    QCOMPARE(Column(w, u"OptKey"_s), kinds);
+    QCOMPARE(Column(w, u"LakNum"_s), QStringList(kinds.size(), client));
+    const auto tiks = Column(w, u"Tik"_s);
+    for (int i = 1; i < tiks.size(); ++i) {
+        QVERIFY(kinds[i] != kinds[i - 1] || tiks[i - 1] <= tiks[i]);
     }
 }
 
@@ -386,77 +421,100 @@ void TestSelection::allNames() {
 }
 
 // A last name reaches the names of every kind, a first name only those of the list's kinds.
+void TestSelection::namesSearch_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("rows");  // LakNum:OptKey
+    QTest::newRow("last name, every kind") << u"רוזן"_s << QStringList{"1005:15"};
+    QTest::newRow("first name of another kind") << u"יוסי"_s << QStringList{};
+    QTest::newRow("apostrophe") << u"ג'ב"_s << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
+    QTest::newRow("wildcards") << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
+                               << QStringList{"1004:0", "8002:0", "1004:2", "1004:3"};
+}
+
 void TestSelection::namesSearch() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, rows);
     ListWindow w(kNames);
     w.show();
-    for (const auto& [text, rows] :  // LakNum:OptKey
-         {std::pair{u"רוזן"_s, QStringList{"1005:15"}},
-          {u"יוסי"_s, QStringList{}},
-          {u"ג'ב"_s, QStringList{"1003:0", "1003:1", "1003:9", "1003:11"}},
-          {kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s,
-           QStringList{"1004:0", "8002:0", "1004:2", "1004:3"}}}) {
-        Search(w, text);
-        QStringList found;
-        for (const auto& row : AllRows(w)) {
-            found << row.value("LakNum").toString() + ":" + row.value("OptKey").toString();
-        }
-        QCOMPARE(found, rows);
-        QCOMPARE(Counter(w),
-                 u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
+    Search(w, text);
+    QStringList found;
+    for (const auto& row : AllRows(w)) {
+        found << row.value("LakNum").toString() + ":" + row.value("OptKey").toString();
     }
+    QCOMPARE(found, rows);
+    QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
 }
 
 // The kind column names a general case by its kind, on the file; without its kind, by the
 // number.
+void TestSelection::kindColumn_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("match");
+    QTest::addColumn<QString>("shown");
+    const QString general = kServer ? u"תיק כללי"_s : QString();
+    QTest::newRow("kind of its own")
+        << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=4", "TIK_ID=2"} << u"תיק הוצל\"פ"_s;
+    QTest::newRow("general case of a named kind")
+        << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=11", "TIK_ID=26"}
+        << (kServer ? general : u"תיקי ירושה"_s);
+    QTest::newRow("general case of an unnamed kind")
+        << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID=3"}
+        << (kServer ? general : u""_s);
+    QTest::newRow("general case without a kind")
+        << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="}
+        << (kServer ? general : u"11"_s);
+    QTest::newRow("kind without a name")
+        << u"רוזן"_s << QStringList{"LakNum=1005", "OptKey=15"} << u"15"_s;
+}
+
 void TestSelection::kindColumn() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, match);
+    QFETCH(QString, shown);
     ListWindow w(kNames);
     w.show();
-    const QString general = kServer ? u"תיק כללי"_s : QString();
-    for (const auto& [text, match, shown] :
-         {std::tuple{u"ישראלי"_s, QStringList{"LakNum=1001", "OptKey=4", "TIK_ID=2"},
-                     u"תיק הוצל\"פ"_s},
-          {u"ישראלי"_s, QStringList{"LakNum=1001", "OptKey=11", "TIK_ID=26"},
-           kServer ? general : u"תיקי ירושה"_s},
-          {u"טל"_s, QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID=3"}, kServer ? general : u""_s},
-          {u"טל"_s, QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="},
-           kServer ? general : u"11"_s},
-          {u"רוזן"_s, QStringList{"LakNum=1005", "OptKey=15"}, u"15"_s}}) {
-        Search(w, text);
-        const int row = SelectRow(w, match);
-        QVERIFY2(row >= 0, qPrintable(match.join(' ')));
-        QCOMPARE(w.Model().index(row, ColumnOf(w, u"OptKey"_s)).data().toString(), shown);
-    }
+    Search(w, text);
+    const int row = SelectRow(w, match);
+    QVERIFY(row >= 0);
+    QCOMPARE(w.Model().index(row, ColumnOf(w, u"OptKey"_s)).data().toString(), shown);
+}
+
+void TestSelection::layoutSaveReopenReset_data() {
+    QTest::addColumn<bool>("names");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("clients") << false << u"AddInLak.grx"_s;
+    QTest::newRow("names") << true << u"AddInLF.grx"_s;
 }
 
 void TestSelection::layoutSaveReopenReset() {
-    for (const auto& [v, file] :
-         {std::pair{kClients, u"AddInLak.grx"_s}, {kNames, u"AddInLF.grx"_s}}) {
-        const QString path = env_->DataDir() + "/MGRX/" + MyUser() + "/" + file;
-        const GridColumns builtIn = v == kClients ? ClientColumns() : NamesColumns();
-        GridColumns saved;
-        {
-            ListWindow w(v);
-            w.show();
-            QCOMPARE(QDir::cleanPath(w.LayoutFile()), QDir::cleanPath(path));
-            QCOMPARE(w.ShownColumns(), builtIn);
-            auto* header = Grid(w)->horizontalHeader();
-            header->moveSection(4, 0);
-            header->resizeSection(header->logicalIndex(2), 222);
-            Grid(w)->setColumnHidden(header->logicalIndex(1), true);
-            saved = w.ShownColumns();
-            QVERIFY(saved != builtIn);
-            Click(w, "Command1");
-            QVERIFY(QFile::exists(path));
-        }
-        ListWindow again(v);
-        again.show();
-        QCOMPARE(again.ShownColumns(), saved);
-        QCOMPARE(Grid(again)->horizontalHeader()->sectionSize(2), 222);
-        QVERIFY(Grid(again)->isColumnHidden(1));
-        Click(again, "CmdReset");
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(again.ShownColumns(), builtIn);
+    QFETCH(bool, names);
+    QFETCH(QString, file);
+    const ListVariant v = names ? kNames : kClients;
+    const QString path = env_->DataDir() + "/MGRX/" + MyUser() + "/" + file;
+    const GridColumns builtIn = names ? NamesColumns() : ClientColumns();
+    GridColumns saved;
+    {
+        ListWindow w(v);
+        w.show();
+        QCOMPARE(QDir::cleanPath(w.LayoutFile()), QDir::cleanPath(path));
+        QCOMPARE(w.ShownColumns(), builtIn);
+        auto* header = Grid(w)->horizontalHeader();
+        header->moveSection(4, 0);
+        header->resizeSection(header->logicalIndex(2), 222);
+        Grid(w)->setColumnHidden(header->logicalIndex(1), true);
+        saved = w.ShownColumns();
+        QVERIFY(saved != builtIn);
+        Click(w, "Command1");
+        QVERIFY(QFile::exists(path));
     }
+    ListWindow again(v);
+    again.show();
+    QCOMPARE(again.ShownColumns(), saved);
+    QCOMPARE(Grid(again)->horizontalHeader()->sectionSize(2), 222);
+    QVERIFY(Grid(again)->isColumnHidden(1));
+    Click(again, "CmdReset");
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(again.ShownColumns(), builtIn);
 }
 
 void TestSelection::brokenLayoutFile() {
@@ -782,33 +840,40 @@ void TestSelection::searchIndexAddedLater() {
 }
 
 // The client's number and name; the case labels are cleared.
+void TestSelection::chooseClient_data() {
+    QTest::addColumn<QString>("num");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("doubleClick");
+    QTest::newRow("Latin name, choose button") << u"1004"_s << u"Shaun O'Neil"_s << false;
+    QTest::newRow("double-click") << u"1002"_s << u"עיריית חולון"_s << true;
+    QTest::newRow("apostrophe in the number") << u"77'7"_s << u"אנה טל"_s << false;
+}
+
 void TestSelection::chooseClient() {
-    for (const auto& [num, name, doubleClick] : {std::tuple{u"1004"_s, u"Shaun O'Neil"_s, false},
-                                                 {u"1002"_s, u"עיריית חולון"_s, true},
-                                                 {u"77'7"_s, u"אנה טל"_s, false}}) {
-        // Copies: clang 14 cannot capture a structured binding in a lambda.
-        Ui().QueueModal([&, num = num, doubleClick = doubleClick](QWidget& window) {
-            auto& w = dynamic_cast<ListWindow&>(window);
-            QCOMPARE(w.objectName(), kServer ? u"FrmLakAdo"_s : u"FrmLak"_s);
-            Search(w, num);
-            const int row = SelectRow(w, {"NUM=" + num});
-            QVERIFY(row >= 0);
-            if (doubleClick) {
-                auto* grid = Grid(w);
-                const auto rect = grid->visualRect(w.Model().index(row, 1));
-                // A double-click follows the press of its first click, as from a real mouse.
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-            } else {
-                Click(w, "CmdOK");
-            }
-            QVERIFY(!w.isVisible());
-        });
-        auto labels = EarlierChoice();
-        QVERIFY(ChooseClient(labels));
-        QCOMPARE(Fields(labels), (QStringList{num, name, "F", "", "", "", "", ""}));
-    }
-    QCOMPARE(Ui().ModalCount(), 3);
+    QFETCH(QString, num);
+    QFETCH(QString, name);
+    QFETCH(bool, doubleClick);
+    Ui().QueueModal([&](QWidget& window) {
+        auto& w = dynamic_cast<ListWindow&>(window);
+        QCOMPARE(w.objectName(), kServer ? u"FrmLakAdo"_s : u"FrmLak"_s);
+        Search(w, num);
+        const int row = SelectRow(w, {"NUM=" + num});
+        QVERIFY(row >= 0);
+        if (doubleClick) {
+            auto* grid = Grid(w);
+            const auto rect = grid->visualRect(w.Model().index(row, 1));
+            // A double-click follows the press of its first click, as from a real mouse.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+        } else {
+            Click(w, "CmdOK");
+        }
+        QVERIFY(!w.isVisible());
+    });
+    auto labels = EarlierChoice();
+    QVERIFY(ChooseClient(labels));
+    QCOMPARE(Fields(labels), (QStringList{num, name, "F", "", "", "", "", ""}));
+    QCOMPARE(Ui().ModalCount(), 1);
 }
 
 // An unknown number stands for itself; a Null one for nothing.
@@ -924,31 +989,34 @@ void TestSelection::unreadableKindName() {
 
 // Closing a list window, or choosing from an empty list, keeps the earlier choice; only the
 // client's case list answers yes to a choice from its empty list.
-void TestSelection::closingKeepsTheChoice() {
-    const std::pair<const char*, bool (*)(ChoiceLabels&)> choices[] = {
-        {"client", ChooseClient},
-        {"client's case", ChooseClientCase},
-        {"by name", ChooseCaseByName}};
-    for (const auto& [name, choose] : choices) {
-        for (const bool close : {true, false}) {
-            Ui().QueueModal([&](QWidget& window) {
-                auto& w = dynamic_cast<ListWindow&>(window);
-                Search(w, close ? QString() : u"zzz"_s);
-                if (close) {
-                    Grid(w)->setCurrentIndex(w.Model().index(2, 0));
-                    w.close();
-                } else {
-                    Click(w, "CmdOK");
-                }
-            });
-            auto labels = EarlierChoice();
-            labels.lakNum = u"1001"_s;
-            const auto before = Fields(labels);
-            const bool taken = choose(labels);
-            QVERIFY2(taken == (!close && choose == &ChooseClientCase), name);
-            QVERIFY2(Fields(labels) == before, name);
-        }
+void TestSelection::closingKeepsTheChoice_data() {
+    QTest::addColumn<int>("list");  // in kChoices
+    QTest::addColumn<bool>("close");
+    for (int i = 0; i < int(std::size(kChoices)); ++i) {
+        QTest::addRow("%s, closed", kChoices[i].first) << i << true;
+        QTest::addRow("%s, empty list", kChoices[i].first) << i << false;
     }
+}
+
+void TestSelection::closingKeepsTheChoice() {
+    QFETCH(int, list);
+    QFETCH(bool, close);
+    const auto choose = kChoices[list].second;
+    Ui().QueueModal([&](QWidget& window) {
+        auto& w = dynamic_cast<ListWindow&>(window);
+        Search(w, close ? QString() : u"zzz"_s);
+        if (close) {
+            Grid(w)->setCurrentIndex(w.Model().index(2, 0));
+            w.close();
+        } else {
+            Click(w, "CmdOK");
+        }
+    });
+    auto labels = EarlierChoice();
+    labels.lakNum = u"1001"_s;
+    const auto before = Fields(labels);
+    QCOMPARE(choose(labels), !close && choose == &ChooseClientCase);
+    QCOMPARE(Fields(labels), before);
 }
 
 }  // namespace zv

@@ -21,7 +21,6 @@
 #include "filing/filing_request_handler.h"
 #include "filing_dialog/frm_get_doc_det.h"
 #include "sample_install/sample_install.h"
-#include "sample_install/test_server.h"
 #include "selection/list_model.h"
 #include "selection/list_window.h"
 #include "startup/backend_selection.h"
@@ -29,6 +28,7 @@
 #include "startup/request_text.h"
 #include "startup/settings.h"
 #include "test_files.h"
+#include "test_server.h"
 #include "util/clock.h"
 
 namespace zv::test {

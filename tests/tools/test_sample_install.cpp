@@ -56,8 +56,10 @@ class TestSampleInstall : public QObject {
     Q_OBJECT
 
   private slots:
+    void serverSchemasMatchFileSchema_data();
     void serverSchemasMatchFileSchema();
     void sevenFilesOpenInTheShell();
+    void sampleRowsCoverTheCases_data();
     void sampleRowsCoverTheCases();
     void unreachableServer();
     void refusesWhatIsInUse();
@@ -66,19 +68,24 @@ class TestSampleInstall : public QObject {
 
 // The server databases hold the same tables and columns as their files, so that one
 // query text finds the same columns on either back-end.
+void TestSampleInstall::serverSchemasMatchFileSchema_data() {
+    QTest::addColumn<QString>("engine");
+    QTest::newRow("PostgreSQL") << QStringLiteral("postgres");
+    QTest::newRow("SQL Server") << QStringLiteral("mssql");
+}
+
 void TestSampleInstall::serverSchemasMatchFileSchema() {
+    QFETCH(QString, engine);
     const auto file = SchemaFile(QStringLiteral("sqlite"));
-    for (const QString& engine : {QStringLiteral("postgres"), QStringLiteral("mssql")}) {
-        QStringList databases;
-        const auto server = SchemaFile(engine);
-        for (const SchemaSection& s : server)
-            databases.append(s.database);
-        QCOMPARE(databases, (QStringList{"OFFICE", "MDOCS", "BM", "ZORVA"}));
-        for (const QString& db : databases) {
-            const auto expected = TablesOf(SchemaStatements(file, db));
-            QVERIFY2(!expected.isEmpty(), qPrintable(db));
-            QCOMPARE(TablesOf(SchemaStatements(server, db)), expected);
-        }
+    QStringList databases;
+    const auto server = SchemaFile(engine);
+    for (const SchemaSection& s : server)
+        databases.append(s.database);
+    QCOMPARE(databases, (QStringList{"OFFICE", "MDOCS", "BM", "ZORVA"}));
+    for (const QString& db : databases) {
+        const auto expected = TablesOf(SchemaStatements(file, db));
+        QVERIFY2(!expected.isEmpty(), qPrintable(db));
+        QCOMPARE(TablesOf(SchemaStatements(server, db)), expected);
     }
 }
 
@@ -117,38 +124,55 @@ void TestSampleInstall::sevenFilesOpenInTheShell() {
     QVERIFY(!QFile::exists(dir + QStringLiteral("/Def/MSSQLSetting.INI")));
 }
 
+void TestSampleInstall::sampleRowsCoverTheCases_data() {
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("every case kind from 1 to 18")
+        << QStringLiteral("ZORVA")
+        << QStringLiteral(
+               "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18")
+        << QStringLiteral("18");
+    QTest::newRow("apostrophe, found without case")
+        << QStringLiteral("OFFICE")
+        << QStringLiteral("SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'")
+        << QStringLiteral("1004");
+    QTest::newRow("a path may repeat") << QStringLiteral("MDOCS")
+                                       << QStringLiteral(
+                                              "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), "
+                                              "(2, 'a'); SELECT count(*) FROM DOCS")
+                                       << QStringLiteral("2");
+    QTest::newRow("DOCS.ID is unique")
+        << QStringLiteral("MDOCS") << QStringLiteral("INSERT INTO DOCS (ID) VALUES (3), (3)")
+        << QStringLiteral("<error>");
+    QTest::newRow("reminders of other kinds and handlers")
+        << QStringLiteral("BM")
+        << QStringLiteral(
+               "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (5, 31, '1', 'A'), "
+               "(5, 32, '1', 'A'), (5, 31, '1', ''); SELECT count(*) FROM UMEMO")
+        << QStringLiteral("3");
+    QTest::newRow("one reminder per document, kind and handler")
+        << QStringLiteral("BM")
+        << QStringLiteral(
+               "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', "
+               "'A'), (6, 31, '1', 'A')")
+        << QStringLiteral("<error>");
+}
+
 // The rows cover the cases the other tests need, and the keys refuse what the suite's keys
 // refuse ("<error>": refused as a duplicate).
 void TestSampleInstall::sampleRowsCoverTheCases() {
+    QFETCH(QString, database);
+    QFETCH(QString, query);
+    QFETCH(QString, expected);
     test::TestEnv env;
     CreateSampleInstallation(env.DataDir());
-    const char* cases[][3] = {
-        // Every case kind from 1 to 18.
-        {"ZORVA", "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18", "18"},
-        // An apostrophe, found without regard to case.
-        {"OFFICE", "SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'", "1004"},
-        // DOCS.ID is unique; a path may repeat.
-        {"MDOCS",
-         "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), (2, 'a'); SELECT count(*) FROM DOCS",
-         "2"},
-        {"MDOCS", "INSERT INTO DOCS (ID) VALUES (3), (3)", "<error>"},
-        // One reminder per document, kind and handler.
-        {"BM",
-         "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (5, 31, '1', 'A'), "
-         "(5, 32, '1', 'A'), (5, 31, '1', ''); SELECT count(*) FROM UMEMO",
-         "3"},
-        {"BM",
-         "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', 'A'), (6, 31, '1', "
-         "'A')",
-         "<error>"},
-    };
-    for (const auto& [database, query, expected] : cases) {
-        const QString out =
-            Sqlite3(env.DataDir(), QString::fromLatin1(database), QString::fromUtf8(query));
-        QVERIFY2(qstrcmp(expected, "<error>") == 0 ? out.startsWith(QLatin1String("<error>")) &&
-                                                         out.contains(QLatin1String("UNIQUE"))
-                                                   : out == QString::fromUtf8(expected),
-                 qPrintable(QString::fromUtf8(query) + QStringLiteral(" -> ") + out));
+    const QString out = Sqlite3(env.DataDir(), database, query);
+    if (expected == QLatin1String("<error>")) {
+        QVERIFY2(out.startsWith(expected) && out.contains(QLatin1String("UNIQUE")),
+                 qPrintable(out));
+    } else {
+        QCOMPARE(out, expected);
     }
 }
 

@@ -13,9 +13,9 @@
 #include "sample_install/sample_data.h"
 #include "sample_install/sample_install.h"
 #include "sample_install/sample_server.h"
-#include "sample_install/test_server.h"
 #include "test_env.h"
 #include "test_files.h"
+#include "test_server.h"
 #include "util/ini_reader.h"
 
 using namespace zv;

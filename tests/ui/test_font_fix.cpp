@@ -93,13 +93,19 @@ class TestFontFix : public QObject {
     }
 
     // Another user's marker leaves the fixes on; this user's stops them.
+    void markerStopsOnlyItsUser_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("another user's marker") << u"8"_s << FixedFontFamily();
+        QTest::newRow("this user's marker") << u"7"_s << kArial;
+    }
     void markerStopsOnlyItsUser() {
-        for (const QString& user : {u"8"_s, u"7"_s}) {
-            QVERIFY(test::WriteFile(env_->DataDir() + u"/GDetDef/StopFixFonts."_s + user, {}));
-            Window w;
-            FixControlsFontOnMe(w);
-            QCOMPARE(w.FontOf(u"Label1"_s).family(), user == u"8"_s ? FixedFontFamily() : kArial);
-        }
+        QFETCH(QString, user);
+        QFETCH(QString, family);
+        QVERIFY(test::WriteFile(env_->DataDir() + u"/GDetDef/StopFixFonts."_s + user, {}));
+        Window w;
+        FixControlsFontOnMe(w);
+        QCOMPARE(w.FontOf(u"Label1"_s).family(), family);
     }
 
     // The special pair wins while its size is a number; else the other pair, when complete.

@@ -12,6 +12,7 @@
 #include "util/xkb_symbols.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -77,6 +78,9 @@ class TestUtil : public QObject {
         QVERIFY(
             !IsFileExist(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')), true, false));
         QVERIFY(!QFileInfo::exists(path));
+        // An empty path is no file, and no failure to report.
+        QVERIFY(!IsFileExist(QString(), false, true));
+        QCOMPARE(Texts(), QStringList());
 
         const QString missing = env_->Root() + QStringLiteral("/nowhere/m.txt");
         QVERIFY(!IsFileExist(missing, false, true));
@@ -89,38 +93,50 @@ class TestUtil : public QObject {
     }
 
     // A pattern only asks: the delete and create flags are ignored for it.
+    void fileQueries_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("deleteIfExist");
+        QTest::addColumn<bool>("createIfMissing");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("file") << u"/letter.doc"_s << false << false << true;
+        QTest::newRow("missing file") << u"/b.doc"_s << false << false << false;
+        QTest::newRow("folder is no file") << u"/sub"_s << false << false << false;
+        QTest::newRow("Windows separators") << u"\\sub\\c.doc"_s << false << false << true;
+        QTest::newRow("pattern, delete ignored") << u"\\*.doc"_s << true << false << true;
+        QTest::newRow("pattern without case") << u"\\*.DOC"_s << false << false << true;
+        QTest::newRow("pattern, create ignored") << u"\\*.pdf"_s << false << true << false;
+        QTest::newRow("pattern matches only files") << u"\\s*"_s << false << false << false;
+    }
     void fileQueries() {
+        QFETCH(QString, path);
+        QFETCH(bool, deleteIfExist);
+        QFETCH(bool, createIfMissing);
+        QFETCH(bool, found);
         const QString root = env_->Root();
-        QVERIFY(test::WriteFile(root + QStringLiteral("/letter.doc"), "x"));
-        QVERIFY(test::WriteFile(root + QStringLiteral("/sub/c.doc"), "x"));
-        const struct {
-            const char* path;
-            bool deleteIfExist, createIfMissing, found;
-        } cases[] = {
-            {"/letter.doc", false, false, true}, {"/b.doc", false, false, false},
-            {"/sub", false, false, false},       {"\\sub\\c.doc", false, false, true},
-            {"\\*.doc", true, false, true},      {"\\*.DOC", false, false, true},
-            {"\\*.pdf", false, true, false},     {"\\s*", false, false, false},
-        };
-        for (const auto& c : cases) {
-            QVERIFY2(IsFileExist(root + QLatin1String(c.path), c.deleteIfExist,
-                                 c.createIfMissing) == c.found,
-                     c.path);
-            QCOMPARE(QDir(root).entryList(QDir::Files), QStringList{QStringLiteral("letter.doc")});
-        }
-        QVERIFY(!IsFileExist(QString(), false, true));
+        QVERIFY(test::WriteFile(root + u"/letter.doc"_s, "x"));
+        QVERIFY(test::WriteFile(root + u"/sub/c.doc"_s, "x"));
+        QCOMPARE(IsFileExist(root + path, deleteIfExist, createIfMissing), found);
+        QCOMPARE(QDir(root).entryList(QDir::Files), QStringList{u"letter.doc"_s});
         QCOMPARE(Texts(), QStringList());
     }
 
+    // Made twice: the second time finds the folders there.
+    void buildDirTree_data() {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("Windows separators, one at the end") << u"\\x\\y\\"_s;
+        QTest::newRow("Hebrew names, mixed separators") << u"/לקוח\\תיק 5"_s;
+    }
     void buildDirTree() {
+        QFETCH(QString, relative);
         const QString root = env_->Root();
-        for (QString relative : {QStringLiteral("\\x\\y\\"), QStringLiteral("/לקוח\\תיק 5")}) {
-            QVERIFY(BuildDirTree(root + relative));
-            QVERIFY(BuildDirTree(root + relative));
-            QVERIFY(
-                QFileInfo(root + relative.replace(QLatin1Char('\\'), QLatin1Char('/'))).isDir());
-        }
+        QVERIFY(BuildDirTree(root + relative));
+        QVERIFY(BuildDirTree(root + relative));
+        QVERIFY(QFileInfo(root + relative.replace(u'\\', u'/')).isDir());
         QCOMPARE(Texts(), QStringList());
+    }
+
+    void buildDirTreeOnShares() {
+        const QString root = env_->Root();
         // "\\host\share\n\k" names /host/share/n/k here: the temporary folder is host and share.
         QVERIFY(BuildDirTree(QStringLiteral("\\\\") +
                              root.mid(1).replace(QLatin1Char('/'), QLatin1Char('\\')) +
@@ -139,23 +155,28 @@ class TestUtil : public QObject {
 
     // The comparison with the active layout is exact, so a lower-case identifier loads the
     // layout but fails; an active layout is not loaded again.
+    void keyboardSwitching_data() {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<bool>("result");
+        QTest::addColumn<QString>("activeAfter");
+        QTest::addColumn<int>("loads");
+        QTest::newRow("active layout") << u"00000409"_s << true << u"00000409"_s << 0;
+        QTest::newRow("layout the system lacks") << u"00000419"_s << false << u"00000409"_s << 1;
+        QTest::newRow("lower-case identifier") << u"0000040d"_s << false << u"0000040D"_s << 1;
+    }
     void keyboardSwitching() {
-        const struct {
-            const char* requested;
-            bool result;
-            const char* activeAfter;
-            int loads;
-        } cases[] = {
-            {"00000409", true, "00000409", 0},
-            {"00000419", false, "00000409", 1},
-            {"0000040d", false, "0000040D", 1},
-        };
-        for (const auto& c : cases) {
-            FakeKeyboard& keyboard = InstallFakeKeyboard();
-            QCOMPARE(SetKbLayout(QLatin1String(c.requested)), c.result);
-            QCOMPARE(keyboard.active, QLatin1String(c.activeAfter));
-            QCOMPARE(keyboard.loads, c.loads);
-        }
+        QFETCH(QString, requested);
+        QFETCH(bool, result);
+        QFETCH(QString, activeAfter);
+        QFETCH(int, loads);
+        FakeKeyboard& keyboard = InstallFakeKeyboard();
+        QCOMPARE(SetKbLayout(requested), result);
+        QCOMPARE(keyboard.active, activeAfter);
+        QCOMPARE(keyboard.loads, loads);
+        QCOMPARE(Texts(), QStringList());
+    }
+
+    void hebrewSwitchAndFailure() {
         FakeKeyboard& keyboard = InstallFakeKeyboard();
         SetKbHebrew(true);
         QCOMPARE(keyboard.active, QStringLiteral("0000040D"));

@@ -1,4 +1,4 @@
-#include "sample_install/test_server.h"
+#include "test_server.h"
 
 #include <QCoreApplication>
 #include <QDir>
