@@ -19,24 +19,20 @@
 #                                    own settings store (XDG_CONFIG_HOME, LOCALAPPDATA)
 #   e2e_source NAME.EXT              writes a source document to the inbox, prints its path
 #   e2e_start_filer MODE PATH NAME   starts the program on the request; sets E2E_PID
-#   e2e_restart_filer                the same request again (after e2e_wait_exit)
 # Windows
 #   e2e_wait_window TITLE [TIMEOUT]  waits for a visible window of the program whose title
 #                                    is TITLE exactly, focuses it and prints its id
 #   e2e_wait_no_window TITLE [TIMEOUT]  waits until no such window is visible
-#   e2e_window_count TITLE           how many such windows are visible now
 #   e2e_focus WID                    gives WID the keyboard focus
 #   e2e_key KEY...                   key presses (xdotool names: Tab, space, Return, alt+Down)
 #   e2e_type TEXT                    types TEXT, ASCII only (see there)
 #   e2e_click WID X Y                clicks at X,Y inside WID
 #   e2e_geometry WID                 prints "x y width height" of WID on the screen
-#   e2e_screen_size                  prints "width height" of the screen
 #   e2e_screenshot FILE              saves the whole screen as PNG
 #   e2e_answer_message [KEY]         waits for a message box, answers it (default Return)
 # Outcome
 #   e2e_wait_exit [TIMEOUT]          waits for the program to end; its exit status in E2E_STATUS
 #   e2e_sql DATABASE SQL             runs SQL on $E2E_DATA/DATABASE.MDB, prints rows
-#   e2e_wait_for TIMEOUT CMD...      polls until CMD succeeds
 #   e2e_check CONDITION-CMD... -- MESSAGE   fails with MESSAGE unless the command succeeds
 #   e2e_equal ACTUAL EXPECTED MESSAGE
 #   e2e_fail MESSAGE                 ends the test as failed (screenshot kept in the work folder)
@@ -49,7 +45,6 @@ E2E_DATA=$E2E_WORK/data
 E2E_INBOX=$E2E_WORK/inbox
 E2E_PID=
 E2E_XVFB=
-E2E_REQUEST=()
 E2E_MESSAGE_TITLE="תוסף תיוק לזורבן"
 E2E_DIALOG_TITLE="פרטים למסמך החדש"
 export LC_ALL=C.UTF-8
@@ -119,12 +114,6 @@ e2e_poll() {
     done
 }
 
-e2e_wait_for() {
-    local timeout=$1
-    shift
-    e2e_poll "$timeout" "$@" || e2e_fail "timed out after ${timeout}s waiting for: $*"
-}
-
 e2e_check() {
     local cmd=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do
@@ -171,12 +160,7 @@ e2e_source() {
 }
 
 e2e_start_filer() {
-    E2E_REQUEST=("$1¥$2¥$3")
-    e2e_restart_filer
-}
-
-e2e_restart_filer() {
-    "$ZV_FILER" "${E2E_REQUEST[@]}" >>"$E2E_WORK/filer.log" 2>&1 &
+    "$ZV_FILER" "$1¥$2¥$3" >>"$E2E_WORK/filer.log" 2>&1 &
     E2E_PID=$!
     e2e_log "filer started, pid $E2E_PID"
 }
@@ -189,10 +173,6 @@ e2e_windows() {
             echo "$wid"
         fi
     done
-}
-
-e2e_window_count() {
-    e2e_windows "$1" | wc -l
 }
 
 e2e_has_window() {
@@ -253,10 +233,6 @@ e2e_geometry() {
     local X Y WIDTH HEIGHT WINDOW SCREEN
     eval "$(xdotool getwindowgeometry --shell "$1")"
     echo "$X $Y $WIDTH $HEIGHT"
-}
-
-e2e_screen_size() {
-    xdotool getdisplaygeometry
 }
 
 e2e_screenshot() {

@@ -27,3 +27,11 @@ bool ServerTestsRequired();
             QSKIP("no PostgreSQL test cluster (ZV_PG_HOST, ZV_PG_PORT)");             \
         }                                                                             \
     } while (false)
+
+// The same for a program built for either back-end: the server build needs the cluster.
+#define ZV_REQUIRE_TEST_SERVER_IF(server)                    \
+    do {                                                     \
+        if (server) {                                        \
+            ZV_REQUIRE_TEST_SERVER(zv::TestServerOptions()); \
+        }                                                    \
+    } while (false)

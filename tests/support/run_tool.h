@@ -1,5 +1,5 @@
 #pragma once
-// Runs the sample installation tool (or another program) as a user runs it from a shell.
+// Runs a program (the sample installation tool, a shell, sqlite3) as a user runs it.
 
 #include <QProcess>
 #include <QProcessEnvironment>
