@@ -13,8 +13,7 @@
 #include "data/recordset.h"
 #include "data/values.h"
 #include "error_of.h"
-#include "scripted_ui.h"
-#include "test_env.h"
+#include "test_case.h"
 #include "util/state.h"
 
 using namespace zv;
@@ -41,7 +40,7 @@ QString Raw(const QString& file, const QString& sql, bool jetFunctions = false) 
         while (stmt && (rc = sqlite3_step(stmt)) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
                 const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                values << (v ? QString::fromUtf8(v) : QStringLiteral("NULL"));
+                values << (v ? QString::fromUtf8(v) : u"NULL"_s);
             }
         }
         failed = rc != SQLITE_OK && rc != SQLITE_DONE;
@@ -56,12 +55,10 @@ QString Raw(const QString& file, const QString& sql, bool jetFunctions = false) 
 
 }  // namespace
 
-class TestFileDatabase : public QObject {
+class TestFileDatabase : public test::TestCase {
     Q_OBJECT
-  private Q_SLOTS:
-    void init() {
-        env_ = std::make_unique<test::TestEnv>();
-        main_ = env_->DataDir();
+    void SetUp() override {
+        main_ = Env().DataDir();
         SetMainPath(main_);
         QVERIFY(QDir().mkpath(main_));
         QCOMPARE(File("OFFICE",
@@ -77,19 +74,18 @@ class TestFileDatabase : public QObject {
                       "INSERT INTO DOCS (ID, FULLNAME) VALUES (7,'a.doc'),(12,'b.doc')"),
                  QString());
     }
-    void cleanup() { env_.reset(); }
 
+  private Q_SLOTS:
     // A missing file is an error and is not created; each open is a connection of its own,
     // released on close, and a recordset keeps its rows after its database closes.
     void opening() {
-        QCOMPARE(ErrorOf([] { Database::OpenFile(QStringLiteral("\\PUB.MDB")); }),
-                 err::JetCannotOpen);
-        QVERIFY(!QFile::exists(main_ + QStringLiteral("/PUB.MDB")));
+        QCOMPARE(ErrorOf([] { Database::OpenFile(u"\\PUB.MDB"_s); }), err::JetCannotOpen);
+        QVERIFY(!QFile::exists(main_ + u"/PUB.MDB"_s));
         const QStringList before = QSqlDatabase::connectionNames();
-        auto a = Database::OpenFile(QStringLiteral("\\OFFICE.MDB"));
-        auto b = Database::Open(QStringLiteral("OFFICE"), false);
+        auto a = Database::OpenFile(u"\\OFFICE.MDB"_s);
+        auto b = Database::Open(u"OFFICE"_s, false);
         QVERIFY(a->ConnectionName() != b->ConnectionName());
-        auto rs = a->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE [SHOW]=True"));
+        auto rs = a->OpenRecordset(u"SELECT * FROM [MTIK] WHERE [SHOW]=True"_s);
         GClose(a);
         QCOMPARE(rs->RecordCount(), 2);
         rs->Close();
@@ -97,13 +93,12 @@ class TestFileDatabase : public QObject {
         GClose(b);
         QCOMPARE(QSqlDatabase::connectionNames(), before);
 
-        const QString folder = main_ + QStringLiteral("/תיק משותף #1?x=%20");
+        const QString folder = main_ + u"/תיק משותף #1?x=%20"_s;
         QVERIFY(QDir().mkpath(folder));
-        QCOMPARE(Raw(folder + QStringLiteral("/PUB.MDB"), QStringLiteral("CREATE TABLE U (A)")),
-                 QString());
+        QCOMPARE(Raw(folder + u"/PUB.MDB"_s, u"CREATE TABLE U (A)"_s), QString());
         SetMainPath(folder);
-        auto pub = Database::OpenFile(QStringLiteral("\\PUB.MDB"));
-        QCOMPARE(pub->OpenRecordset(QStringLiteral("SELECT * FROM U"))->FieldCount(), 1);
+        auto pub = Database::OpenFile(u"\\PUB.MDB"_s);
+        QCOMPARE(pub->OpenRecordset(u"SELECT * FROM U"_s)->FieldCount(), 1);
     }
 
     void jetLike_data() {
@@ -147,8 +142,8 @@ class TestFileDatabase : public QObject {
         for (char32_t c = 0; c <= 0xFFFF; ++c) {
             const QChar original(static_cast<char16_t>(c));
             const QChar folded = original.toCaseFolded();
-            QVERIFY2(JetLike(QStringLiteral("!") + original, folded, u'!') &&
-                         JetLike(QStringLiteral("!") + folded, original, u'!'),
+            QVERIFY2(JetLike(u"!"_s + original, folded, u'!') &&
+                         JetLike(u"!"_s + folded, original, u'!'),
                      qPrintable(QString::number(c, 16)));
         }
     }
@@ -184,49 +179,49 @@ class TestFileDatabase : public QObject {
         const QString rows = QStringLiteral(
             "CREATE TABLE r (t, p, e); INSERT INTO r VALUES ('abc', 'a*', '!'), ('a*', '*x*', "
             "'#'), ('ABC', '*b*', '!'), ('a!x', '', '#');");
-        QCOMPARE(Raw(QStringLiteral(":memory:"), rows + sql, true), result);
+        QCOMPARE(Raw(u":memory:"_s, rows + sql, true), result);
     }
 
     void jetVal() {
-        QCOMPARE(JetVal(QStringLiteral(" 1 2 3")), 123.0);
-        QCOMPARE(JetVal(QStringLiteral("12ab3")), 12.0);
-        QCOMPARE(JetVal(QStringLiteral("-3.25x")), -3.25);
-        QCOMPARE(JetVal(QStringLiteral("1e3")), 1000.0);
-        QCOMPARE(JetVal(QStringLiteral("&H1F")), 31.0);
-        QCOMPARE(JetVal(QStringLiteral("&O17")), 15.0);
-        QCOMPARE(JetVal(QStringLiteral("abc")), 0.0);
+        QCOMPARE(JetVal(u" 1 2 3"_s), 123.0);
+        QCOMPARE(JetVal(u"12ab3"_s), 12.0);
+        QCOMPARE(JetVal(u"-3.25x"_s), -3.25);
+        QCOMPARE(JetVal(u"1e3"_s), 1000.0);
+        QCOMPARE(JetVal(u"&H1F"_s), 31.0);
+        QCOMPARE(JetVal(u"&O17"_s), 15.0);
+        QCOMPARE(JetVal(u"abc"_s), 0.0);
     }
 
     // Booleans are stored as 0 and 1, dates as text; both read back as their types, a missing
     // date as a null one and an unset Boolean as its column's default.
     void booleansAndDates() {
-        auto db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE FALSE"));
+        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FALSE"_s);
         const QDateTime created(QDate(1899, 12, 30), QTime(9, 30, 5));
         rs->AddNew();
-        rs->SetValue(QStringLiteral("ID"), 20);
-        rs->SetValue(QStringLiteral("IsMemo"), false);
-        rs->SetValue(QStringLiteral("DateCreated"), created);
+        rs->SetValue(u"ID"_s, 20);
+        rs->SetValue(u"IsMemo"_s, false);
+        rs->SetValue(u"DateCreated"_s, created);
         rs->Update();
         QCOMPARE(File("MDOCS", "SELECT IsMemo || '|' || DateCreated FROM DOCS WHERE ID=20"),
-                 QStringLiteral("0|1899-12-30 09:30:05"));
-        rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE ID>=12 ORDER BY ID"));
-        QCOMPARE(rs->Value(QStringLiteral("ismemo")), QVariant(true));
-        QVERIFY(rs->Value(QStringLiteral("DateCreated")).isNull());
+                 u"0|1899-12-30 09:30:05"_s);
+        rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID>=12 ORDER BY ID"_s);
+        QCOMPARE(rs->Value(u"ismemo"_s), QVariant(true));
+        QVERIFY(rs->Value(u"DateCreated"_s).isNull());
         rs->MoveNext();
-        QCOMPARE(rs->Value(QStringLiteral("DateCreated")).toDateTime(), created);
-        QCOMPARE(rs->Value(QStringLiteral("IsMemo")), QVariant(false));
+        QCOMPARE(rs->Value(u"DateCreated"_s).toDateTime(), created);
+        QCOMPARE(rs->Value(u"IsMemo"_s), QVariant(false));
     }
 
     // Past the last row, and on an empty recordset, there is no current row.
     void noCurrentRow() {
-        auto db = Database::OpenFile(QStringLiteral("\\OFFICE.MDB"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE ID=3"));
+        auto db = Database::OpenFile(u"\\OFFICE.MDB"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM [MTIK] WHERE ID=3"_s);
         rs->MoveNext();
         QVERIFY(rs->AtEOF() && !rs->AtBOF());
-        QCOMPARE(ErrorOf([&] { rs->Value(QStringLiteral("ID")); }), err::JetNoCurrentRecord);
+        QCOMPARE(ErrorOf([&] { rs->Value(u"ID"_s); }), err::JetNoCurrentRecord);
         QCOMPARE(ErrorOf([&] { rs->MoveNext(); }), err::JetNoCurrentRecord);
-        rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE FALSE"));
+        rs = db->OpenRecordset(u"SELECT * FROM [MTIK] WHERE FALSE"_s);
         QVERIFY(rs->AtBOF() && rs->AtEOF());
         QCOMPARE(ErrorOf([&] { rs->MoveFirst(); }), err::JetNoCurrentRecord);
     }
@@ -234,18 +229,16 @@ class TestFileDatabase : public QObject {
     // No recordset, no row to edit, no pending change: nothing happens, where Update alone
     // would raise 3020; only a missing row is reported.
     void gNothingToDo() {
-        test::ScopedScriptedUi ui;
         GAddNew(nullptr);
         GEdit(nullptr);
         QCOMPARE(GUpdate(0, nullptr), 0L);
-        auto db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS ORDER BY ID"));
+        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         rs->MoveNext();
         QCOMPARE(GUpdate(0, rs.get()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        QVERIFY(ui->Messages().empty());
-        GEdit(db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE ID=99")).get());
-        QCOMPARE(ui->Texts(), QStringList{QStringLiteral("3021-0-GEdit-No current record.")});
+        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=99"_s).get());
+        QCOMPARE(Ui().Texts(), QStringList{u"3021-0-GEdit-No current record."_s});
     }
 
     // A second GAddNew keeps the pending row; a duplicate key leaves it pending, so the caller
@@ -256,71 +249,65 @@ class TestFileDatabase : public QObject {
         QTest::newRow("ordinary run: silent") << false << QStringList{};
         QTest::newRow("development run: told")
             << true
-            << QStringList{QStringLiteral("כבר בעריכה"),
-                           QStringLiteral("Programr : 3022-0-GUpdate-") +
-                               StandardDescription(err::JetDuplicate) +
-                               QStringLiteral("\nSELECT * FROM DOCS WHERE FALSE\nmDb=0")};
+            << QStringList{u"כבר בעריכה"_s, u"Programr : 3022-0-GUpdate-"_s +
+                                                StandardDescription(err::JetDuplicate) +
+                                                u"\nSELECT * FROM DOCS WHERE FALSE\nmDb=0"_s};
     }
 
     void gPendingAndDuplicate() {
         QFETCH(bool, development);
         QFETCH(QStringList, messages);
-        test::ScopedScriptedUi ui;
         SetIsDevelopmentRun(development);
-        auto db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE FALSE"));
+        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FALSE"_s);
         GAddNew(rs.get());
-        rs->SetValue(QStringLiteral("ID"), 12);
+        rs->SetValue(u"ID"_s, 12);
         GAddNew(rs.get());
-        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 12);
+        QCOMPARE(rs->Value(u"ID"_s).toInt(), 12);
         QCOMPARE(GUpdate(0, rs.get()), err::JetDuplicate);
-        rs->SetValue(QStringLiteral("ID"), 13);
+        rs->SetValue(u"ID"_s, 13);
         QCOMPARE(GUpdate(0, rs.get()), 0L);
-        QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), QStringLiteral("7,12,13"));
-        QCOMPARE(ui->Texts(), messages);
+        QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), u"7,12,13"_s);
+        QCOMPARE(Ui().Texts(), messages);
     }
 
     // An edited row is saved by its unique index and stays current; a second GEdit keeps the
     // change; a saved new row becomes the current one.
     void gEditAndAddNew() {
-        test::ScopedScriptedUi ui;
-        auto db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS ORDER BY ID"));
-        QCOMPARE(rs->KeyColumn(), QStringLiteral("ID"));
+        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
+        QCOMPARE(rs->KeyColumn(), u"ID"_s);
         rs->MoveNext();
         GEdit(rs.get());
-        rs->SetValue(QStringLiteral("Teur"), QStringLiteral("שונה"));
+        rs->SetValue(u"Teur"_s, u"שונה"_s);
         GEdit(rs.get());
         QCOMPARE(GUpdate(0, rs.get()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
         GAddNew(rs.get());
-        rs->SetValue(QStringLiteral("ID"), 20);
+        rs->SetValue(u"ID"_s, 20);
         QCOMPARE(GUpdate(0, rs.get()), 0L);
-        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 20);
+        QCOMPARE(rs->Value(u"ID"_s).toInt(), 20);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID || ':' || Teur) FROM DOCS"),
-                 QStringLiteral("7:,12:שונה,20:"));
-        QVERIFY(ui->Messages().empty());
+                 u"7:,12:שונה,20:"_s);
     }
 
     void gOtherFailureIsReported() {
-        test::ScopedScriptedUi ui;
-        auto db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE ID=7"));
+        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=7"_s);
         GEdit(rs.get());
-        rs->SetValue(QStringLiteral("Teur"), Null());
+        rs->SetValue(u"Teur"_s, Null());
         QCOMPARE(GUpdate(3, rs.get()), 3314L);
-        QCOMPARE(ui->Texts().size(), 1);
-        const QString text = ui->Texts().front();
-        QVERIFY2(text.startsWith(QStringLiteral("3314-0-GUpdate-NOT NULL constraint failed")) &&
-                     text.endsWith(QStringLiteral("\nSELECT * FROM DOCS WHERE ID=7\nmDb=3")),
+        QCOMPARE(Ui().Texts().size(), 1);
+        const QString text = Ui().Texts().front();
+        QVERIFY2(text.startsWith(u"3314-0-GUpdate-NOT NULL constraint failed"_s) &&
+                     text.endsWith(u"\nSELECT * FROM DOCS WHERE ID=7\nmDb=3"_s),
                  qPrintable(text));
     }
 
   private:
     QString File(const QString& name, const QString& sql) const {
-        return Raw(main_ + QLatin1Char('/') + name + QStringLiteral(".MDB"), sql);
+        return Raw(main_ + QLatin1Char('/') + name + u".MDB"_s, sql);
     }
-    std::unique_ptr<test::TestEnv> env_;
     QString main_;
 };
 

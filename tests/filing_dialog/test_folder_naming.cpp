@@ -5,31 +5,23 @@
 
 #include "filing_dialog/docs_folder.h"
 #include "filing_dialog/file_naming.h"
-#include "scripted_ui.h"
-#include "test_env.h"
+#include "test_case.h"
 #include "test_files.h"
 #include "util/state.h"
 
 using namespace zv;
 using namespace Qt::Literals::StringLiterals;
 
-class TestFolderNaming : public QObject {
+class TestFolderNaming : public test::TestCase {
     Q_OBJECT
+    void SetUp() override {
+        QVERIFY(QDir().mkpath(Env().DataDir()));
+        SetMainPath(Env().DataDir());
+        SetVolnaGlobNum(u"23"_s);
+        docs_ = Env().DataDir() + u"/DOCS"_s;
+    }
 
   private slots:
-    void init() {
-        env_ = std::make_unique<test::TestEnv>();
-        ui_ = std::make_unique<test::ScopedScriptedUi>();
-        QVERIFY(QDir().mkpath(env_->DataDir()));
-        SetMainPath(env_->DataDir());
-        SetVolnaGlobNum(u"23"_s);
-        docs_ = env_->DataDir() + u"/DOCS"_s;
-    }
-    void cleanup() {
-        ui_.reset();
-        env_.reset();
-    }
-
     void clientCaseFolder_data() {
         QTest::addColumn<QStringList>("choice");  // kind, client, sub-kind, case number, code
         QTest::addColumn<QString>("volna");
@@ -66,13 +58,12 @@ class TestFolderNaming : public QObject {
         QFETCH(QString, expected);
         SetVolnaGlobNum(volna);
         if (lcn7) {
-            QVERIFY(test::WriteFile(env_->DataDir() + u"/LCN7.txt"_s, {}));
+            QVERIFY(test::WriteFile(Env().DataDir() + u"/LCN7.txt"_s, {}));
         }
         const QString want = expected.isEmpty() ? docs_ : docs_ + u'/' + expected;
         QCOMPARE(GetDocsDirByClientTik(choice[1], choice[0], choice[2], choice[3], choice[4]),
                  want);
         QVERIFY(QFileInfo(want).isDir());
-        QVERIFY((*ui_)->Messages().empty());
     }
 
     // A file where the folder should be: no folder, and a word on it only in a development run.
@@ -87,7 +78,7 @@ class TestFolderNaming : public QObject {
         SetIsDevelopmentRun(development);
         QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString()), QString());
         const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066DOC9/N/1\u2069"_s;
-        QCOMPARE((*ui_)->Texts().contains(told), development);
+        QCOMPARE(Ui().Texts().contains(told), development);
     }
 
     void nextNumber_data() {
@@ -141,10 +132,9 @@ class TestFolderNaming : public QObject {
         QCOMPARE(CCpath(u"a"_s), u"a"_s + QDir::separator());
         QCOMPARE(CCpath(u"a/"_s), u"a/"_s);
         QCOMPARE(CCpath(u"a\\"_s), u"a\\"_s);
-        QVERIFY((*ui_)->Messages().empty());
         QCOMPARE(CCpath(QString()), QString());
-        QCOMPARE((*ui_)->Texts(), QStringList{u"אין הגדרת ספריה לעבודה"_s});
-        QCOMPARE((*ui_)->Messages().front().style, int(vbCritical));
+        QCOMPARE(Ui().Texts(), QStringList{u"אין הגדרת ספריה לעבודה"_s});
+        QCOMPARE(Ui().Messages().front().style, int(vbCritical));
 
         QCOMPARE(TruncateFileName(u"\\DOCS\\DOC5\\a.doc"_s), u"a.doc"_s);
         QCOMPARE(TruncateFileName(u"c.doc"_s), u"c.doc"_s);
@@ -152,8 +142,6 @@ class TestFolderNaming : public QObject {
     }
 
   private:
-    std::unique_ptr<test::TestEnv> env_;
-    std::unique_ptr<test::ScopedScriptedUi> ui_;
     QString docs_;
 };
 

@@ -5,31 +5,32 @@
 
 #include "installation.h"
 #include "sample_install/sample_install.h"
-#include "scripted_ui.h"
 #include "startup/backend_selection.h"
 #include "startup/command_line.h"
 #include "startup/main_entry.h"
 #include "startup/request_text.h"
 #include "startup/settings.h"
 #include "table_rows.h"
+#include "test_case.h"
 #include "util/settings_store.h"
 #include "util/state.h"
 #include "util/ui.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 const QString Y{QChar(kRequestSeparator)};
-const QString kNotIdentified = QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה");
-const QString kBadCall = QStringLiteral("קריאה לא תקינה של שרות זה");
+const QString kNotIdentified = u"אין זיהוי של עבודה בזורבן במחשב זה"_s;
+const QString kBadCall = u"קריאה לא תקינה של שרות זה"_s;
 enum Setup { kNoVolna, kNoExe, kInstalled };
 
 // Runs Main; the handler's mode, path and name, or "-" when it was not called.
 int Run(const QString& text, QString& handled) {
-    handled = QStringLiteral("-");
+    handled = u"-"_s;
     return Main(text, [&](RequestMode& mode, QString& path, QString& name) {
-        handled = QStringLiteral("%1|%2|%3").arg(static_cast<int>(mode)).arg(path, name);
+        handled = u"%1|%2|%3"_s.arg(static_cast<int>(mode)).arg(path, name);
     });
 }
 
@@ -44,23 +45,20 @@ QStringList Tree(const QString& root) {
 }
 
 // The installation's client number, quoted in the query that looks up its MSql row.
-const QString kOwn = QStringLiteral("2'3");
+const QString kOwn = u"2'3"_s;
 const QString kLogin = QStringLiteral(
     "[MSSQL]\nProvider=SQLOLEDB\nDataSource=srv\\office\n[1]\nUserID=dana\nPassWord=p;w\n");
 
 QString Flags() {
-    return QStringLiteral("%1%2%3%4")
-        .arg(IsDocs() ? "D" : "-", IsBM() ? "B" : "-", IsOffice() ? "O" : "-",
-             IsZorva() ? "Z" : "-");
+    return u"%1%2%3%4"_s.arg(IsDocs() ? "D" : "-", IsBM() ? "B" : "-", IsOffice() ? "O" : "-",
+                             IsZorva() ? "Z" : "-");
 }
 
 }  // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void init();
-    void cleanup();
     void options_data();
     void options();
     void request_data();
@@ -76,42 +74,26 @@ class TestStartup : public QObject {
     void rowWithoutAFlagColumn();
 
   private:
-    std::unique_ptr<test::TestEnv> env_;
-    std::unique_ptr<test::ScopedScriptedUi> ui_;
-    test::ScriptedUi& Ui() { return **ui_; }
-    QString GlobalFile() const {
-        return env_->LocalAppData() + QStringLiteral("/Zorvane/Kavex32R.txt");
-    }
+    QString GlobalFile() const { return Env().LocalAppData() + u"/Zorvane/Kavex32R.txt"_s; }
     // A sample installation with this login file, the state pointing at it.
     void Sample(const QString& ini) {
         SampleOptions options;
         options.writeSettings = false;
-        CreateSampleInstallation(env_->DataDir(), options);
-        SetMainPath(env_->DataDir());
-        SetMyUser(QStringLiteral("1"));
+        CreateSampleInstallation(Env().DataDir(), options);
+        SetMainPath(Env().DataDir());
+        SetMyUser(u"1"_s);
         SetVolnaGlobNum(kOwn);
-        QVERIFY(test::WriteFile(env_->DataDir() + QStringLiteral("/Def/MSSQLSetting.INI"),
-                                ini.toUtf8()));
+        QVERIFY(test::WriteFile(Env().DataDir() + u"/Def/MSSQLSetting.INI"_s, ini.toUtf8()));
     }
     // The MSql row of a client number; values: IsDocs, IsBM, IsOffice, IsZorva.
     static void SetRow(const QString& client, const QString& values) {
-        const QString num = QString(client).replace(QLatin1Char('\''), QStringLiteral("''"));
-        test::Execute(QStringLiteral("MAIN"), "DELETE FROM MSql WHERE ClientID='" + num + "'");
-        test::Execute(QStringLiteral("MAIN"),
+        const QString num = QString(client).replace(QLatin1Char('\''), u"''"_s);
+        test::Execute(u"MAIN"_s, "DELETE FROM MSql WHERE ClientID='" + num + "'");
+        test::Execute(u"MAIN"_s,
                       "INSERT INTO MSql (ClientID, IsDocs, IsBM, IsOffice, IsZorva) VALUES ('" +
                           num + "', " + values + ")");
     }
 };
-
-void TestStartup::init() {
-    env_ = std::make_unique<test::TestEnv>();
-    ui_ = std::make_unique<test::ScopedScriptedUi>();
-}
-
-void TestStartup::cleanup() {
-    ui_.reset();
-    env_.reset();
-}
 
 // Expected: "help", or the request bytes after "batch " when --batch was given; "error" would be
 // a usage error (an unknown option is tried on the built program).
@@ -160,11 +142,10 @@ void TestStartup::request_data() {
     row("mode half to even up", "1.5" + Y + "%D" + Y + "n", {}, "2|%D|n");
     row("mode not a number", "abc" + Y + "%D" + Y + "n", "13-Main-Type mismatch", "0|%D|n");
     row("mode out of range", "40000" + Y + "%D" + Y + "n", "6-Main-Overflow", "0|%D|n");
-    row("two fields", "1" + Y + "%D", QStringLiteral("הפעלה לא חוקית של שרות זה"), "-");
+    row("two fields", "1" + Y + "%D", u"הפעלה לא חוקית של שרות זה"_s, "-");
     row("space before path", "1" + Y + " %D" + Y + "Letter", kBadCall + "\r\n %D", "-");
     row("pattern is no file", "1" + Y + "%D*" + Y + "Letter", kBadCall + "\r\n%D*", "-");
-    row("no suite executable", "1", QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף\r\n%M"),
-        "-", kNoExe);
+    row("no suite executable", "1", u"ספריית עבודה לא חוקית לעבודה עם התוסף\r\n%M"_s, "-", kNoExe);
     row("MainPath without VolnaGlobNum", "1", kNotIdentified, "-", kNoVolna);
 }
 
@@ -173,10 +154,9 @@ void TestStartup::request() {
     QFETCH(QString, text);
     QFETCH(QString, message);
     QFETCH(QString, handled);
-    test::MakeInstallation(*env_, setup != kNoExe, setup == kNoVolna ? "" : "23");
+    test::MakeInstallation(Env(), setup != kNoExe, setup == kNoVolna ? "" : "23");
     for (QString* s : {&text, &message, &handled}) {
-        s->replace(QStringLiteral("%D"), env_->Root() + QStringLiteral("/in/letter.docx"))
-            .replace(QStringLiteral("%M"), env_->DataDir());
+        s->replace(u"%D"_s, Env().Root() + u"/in/letter.docx"_s).replace(u"%M"_s, Env().DataDir());
     }
     QString found;
     const int status = Run(text, found);
@@ -191,89 +171,83 @@ void TestStartup::request() {
 // A development run takes a fixed request, whatever the command line holds (its file exists
 // only on a developer's machine), and reads the per-user file alone, not the store.
 void TestStartup::developmentRun() {
-    const QString document = test::MakeInstallation(*env_);
-    SaveSetting(QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MyUser"),
-                QStringLiteral("3"));
-    SaveSetting(QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MyUserName"),
-                QStringLiteral("store"));
+    const QString document = test::MakeInstallation(Env());
+    SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"3"_s);
+    SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, u"store"_s);
     qputenv("ZORVANE_DEVELOPMENT_RUN", "1");
     QString handled;
-    QCOMPARE(Run(QStringLiteral("1") + Y + document + Y + QStringLiteral("n"), handled), 1);
+    QCOMPARE(Run(u"1"_s + Y + document + Y + u"n"_s, handled), 1);
     QVERIFY(IsDevelopmentRun());
     QCOMPARE(Ui().Texts(), QStringList{kBadCall + "\r\nF:\\Ornit32\\DOCS\\TEMPLATES\\profil.doc"});
-    QCOMPARE(handled, QStringLiteral("-"));
-    QCOMPARE(MyUser(), QStringLiteral("7"));
+    QCOMPARE(handled, u"-"_s);
+    QCOMPARE(MyUser(), u"7"_s);
     QCOMPARE(MyUserName(), QString());
 }
 
 // A LOCALAPPDATA folder not yet there is made and holds the file itself; without LOCALAPPDATA
 // the file lies below XDG_DATA_HOME.
 void TestStartup::location() {
-    const QString local = env_->Root() + QStringLiteral("/new/local");
+    const QString local = Env().Root() + u"/new/local"_s;
     qputenv("LOCALAPPDATA", local.toUtf8());
-    QCOMPARE(GetGlobalKeysFile(), local + QStringLiteral("/Kavex32R.txt"));
+    QCOMPARE(GetGlobalKeysFile(), local + u"/Kavex32R.txt"_s);
     QVERIFY(QFileInfo::exists(local));
     SetGlobalKeysFileCache({});
     qunsetenv("LOCALAPPDATA");
     const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", env_->Root().toUtf8());
+    qputenv("XDG_DATA_HOME", Env().Root().toUtf8());
     const QString file = GetGlobalKeysFile();
     qputenv("XDG_DATA_HOME", oldDataHome);
-    QCOMPARE(file, env_->Root() + QStringLiteral("/Zorvane/Kavex32R.txt"));
-    QVERIFY(QFileInfo::exists(env_->Root() + QStringLiteral("/Zorvane")));
+    QCOMPARE(file, Env().Root() + u"/Zorvane/Kavex32R.txt"_s);
+    QVERIFY(QFileInfo::exists(Env().Root() + u"/Zorvane"_s));
 }
 
 void TestStartup::noFallbackBeforeMainPath() {
     // A path inside a regular file: no folder can ever be made there.
-    QVERIFY(test::WriteFile(env_->Root() + QStringLiteral("/plainfile"), "x"));
-    qputenv("LOCALAPPDATA", (env_->Root() + QStringLiteral("/plainfile/sub")).toUtf8());
-    const bool atRootBefore = QFileInfo::exists(QStringLiteral("/Def/UMR"));
+    QVERIFY(test::WriteFile(Env().Root() + u"/plainfile"_s, "x"));
+    qputenv("LOCALAPPDATA", (Env().Root() + u"/plainfile/sub"_s).toUtf8());
+    const bool atRootBefore = QFileInfo::exists(u"/Def/UMR"_s);
     QCOMPARE(GetGlobalKeysFile(), QString());
     QCOMPARE(GlobalKeysFileCache(), QString());
-    QCOMPARE(QFileInfo::exists(QStringLiteral("/Def/UMR")), atRootBefore);
-    QCOMPARE(ReadGlobalKeys(QStringLiteral("General"), QStringLiteral("MainPath")), QString());
+    QCOMPARE(QFileInfo::exists(u"/Def/UMR"_s), atRootBefore);
+    QCOMPARE(ReadGlobalKeys(u"General"_s, u"MainPath"_s), QString());
     // Once MainPath is known the fallback folder is made and used; the failed attempts at the
     // unusable folder were reported.
-    SetMainPath(env_->DataDir());
-    QVERIFY(QDir().mkpath(env_->DataDir()));
-    QCOMPARE(GetGlobalKeysFile(), env_->DataDir() + QStringLiteral("/Def/UMR/Kavex32R.txt"));
+    SetMainPath(Env().DataDir());
+    QVERIFY(QDir().mkpath(Env().DataDir()));
+    QCOMPARE(GetGlobalKeysFile(), Env().DataDir() + u"/Def/UMR/Kavex32R.txt"_s);
     QVERIFY(!Ui().Texts().isEmpty());
     QVERIFY(test::WriteFile(GetGlobalKeysFile(), "[General]\nMyUser=3\n"));
-    QCOMPARE(ReadGlobalKeys(QStringLiteral("General"), QStringLiteral("MyUser")),
-             QStringLiteral("3"));
+    QCOMPARE(ReadGlobalKeys(u"General"_s, u"MyUser"_s), u"3"_s);
 }
 
 // Each value from the store first, from the per-user file when the store lacks it.
 void TestStartup::basicParamsAndIdempotentWorkFolders() {
-    QVERIFY(QDir().mkpath(env_->DataDir()));
-    SaveSetting(QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MainPath"),
-                env_->DataDir());
-    SaveSetting(QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MyUser"),
-                QStringLiteral("7"));
+    QVERIFY(QDir().mkpath(Env().DataDir()));
+    SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, Env().DataDir());
+    SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"7"_s);
     QVERIFY(test::WriteFile(GlobalFile(),
                             "[General]\nMyUserName=\"דנה כהן\"\nVolnaGlobNum=23\nMyUser=9\n"));
     SetBasicParam();
-    QCOMPARE(MainPath(), env_->DataDir());
-    QCOMPARE(MyUser(), QStringLiteral("7"));
-    QCOMPARE(MyUserName(), QStringLiteral("דנה כהן"));
-    QCOMPARE(VolnaGlobNum(), QStringLiteral("23"));
+    QCOMPARE(MainPath(), Env().DataDir());
+    QCOMPARE(MyUser(), u"7"_s);
+    QCOMPARE(MyUserName(), u"דנה כהן"_s);
+    QCOMPARE(VolnaGlobNum(), u"23"_s);
     const QStringList folders{"/Dat1",     "/Dat1/BakMDB",  "/Dat1/DTDef",
                               "/Dat1/Def", "/Dat1/GDetDef", "/Dat1/Temp"};
-    QCOMPARE(Ui().Texts(), QStringList());
     // Preparing again keeps what the folders hold.
-    QVERIFY(test::WriteFile(env_->DataDir() + QStringLiteral("/Dat1/Temp/keep.txt"), "keep"));
-    PrepareWorkDir(env_->DataDir() + QStringLiteral("/Dat1/"));
-    QCOMPARE(GetWorkDir(), env_->DataDir() + QStringLiteral("/Dat1/"));
-    QCOMPARE(Tree(env_->DataDir()), folders + QStringList{"/Dat1/Temp/keep.txt"});
+    QVERIFY(test::WriteFile(Env().DataDir() + u"/Dat1/Temp/keep.txt"_s, "keep"));
+    PrepareWorkDir(Env().DataDir() + u"/Dat1/"_s);
+    QCOMPARE(GetWorkDir(), Env().DataDir() + u"/Dat1/"_s);
+    QCOMPARE(Tree(Env().DataDir()), folders + QStringList{"/Dat1/Temp/keep.txt"});
 }
 
 void TestStartup::missingMainPathFolderIsReported() {
-    QVERIFY(test::WriteFile(GlobalFile(), "[General]\nMainPath=" + env_->DataDir().toUtf8() +
+    QVERIFY(test::WriteFile(GlobalFile(), "[General]\nMainPath=" + Env().DataDir().toUtf8() +
                                               "\nVolnaGlobNum=23\nMyUser=4\n"));
     SetBasicParam();
-    QCOMPARE(Ui().Texts(), QStringList{QStringLiteral("76-0--SetBasicParam-Path not found")});
-    QCOMPARE(VolnaGlobNum(), QStringLiteral("23"));
-    QVERIFY(!QFileInfo::exists(env_->DataDir()));
+    QCOMPARE(Ui().Texts(), QStringList{u"76-0--SetBasicParam-Path not found"_s});
+    QCOMPARE(VolnaGlobNum(), u"23"_s);
+    QVERIFY(!QFileInfo::exists(Env().DataDir()));
 }
 
 // Expected: provider|data source|user|password|flags, the flags as D, B, O, Z or -.
@@ -299,8 +273,7 @@ void TestStartup::backEnd_data() {
         "P|S||y|----");
     row("true written as -1", kLogin, "-1, 0, 0, -1", "SQLOLEDB|srv\\office|dana|p;w|D--Z");
     row("null reads as false", kLogin, "NULL, 1, NULL, NULL", "SQLOLEDB|srv\\office|dana|p;w|-B--");
-    row("no row for this installation", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|----",
-        QStringLiteral("23"));
+    row("no row for this installation", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|----", u"23"_s);
 }
 
 void TestStartup::backEnd() {
@@ -314,34 +287,33 @@ void TestStartup::backEnd() {
     QCOMPARE(QStringList({Provider(), DataSource(), UserID(), PassWord(), Flags()})
                  .join(QLatin1Char('|')),
              expected);
-    QCOMPARE(Ui().Texts(), QStringList());
 }
 
 // The dialog reads the settings again when it loads; a flag once set is not taken back.
 void TestStartup::flagStaysSet() {
     Sample(kLogin);
-    SetRow(kOwn, QStringLiteral("0, 1, 1, 0"));
+    SetRow(kOwn, u"0, 1, 1, 0"_s);
     GetMSSQLParam();
-    QCOMPARE(Flags(), QStringLiteral("-BO-"));
-    SetRow(kOwn, QStringLiteral("1, 0, 0, 0"));
+    QCOMPARE(Flags(), u"-BO-"_s);
+    SetRow(kOwn, u"1, 0, 0, 0"_s);
     GetMSSQLParam();
-    QCOMPARE(Flags(), QStringLiteral("DBO-"));
+    QCOMPARE(Flags(), u"DBO-"_s);
 }
 
 // Every column is read before a flag is set: a row that cannot be read sets none, and the
 // login read before stays.
 void TestStartup::rowWithoutAFlagColumn() {
     Sample(kLogin);
-    SetRow(kOwn, QStringLiteral("1, 1, 1, 1"));
-    test::Execute(QStringLiteral("MAIN"), QStringLiteral("ALTER TABLE MSql DROP COLUMN IsZorva"));
+    SetRow(kOwn, u"1, 1, 1, 1"_s);
+    test::Execute(u"MAIN"_s, u"ALTER TABLE MSql DROP COLUMN IsZorva"_s);
     GetMSSQLParam();
     QCOMPARE(Ui().Messages().size(), std::size_t{1});
     const test::ShownMessage& m = Ui().Messages().front();
-    QVERIFY2(m.text.startsWith(QStringLiteral("3265-0-GetMSSQLParam-")), qPrintable(m.text));
+    QVERIFY2(m.text.startsWith(u"3265-0-GetMSSQLParam-"_s), qPrintable(m.text));
     QCOMPARE(m.style, int{vbOKOnly});
-    QCOMPARE(Flags(), QStringLiteral("----"));
-    QCOMPARE(UserID(), QStringLiteral("dana"));
-    QCOMPARE(DataSource(), QStringLiteral("srv\\office"));
+    QCOMPARE(Flags(), u"----"_s);
+    QCOMPARE(UserID(), u"dana"_s);
+    QCOMPARE(DataSource(), u"srv\\office"_s);
 }
 
 QTEST_MAIN(TestStartup)

@@ -9,8 +9,7 @@
 #include <QtTest>
 
 #include "controls/gdate.h"
-#include "scripted_ui.h"
-#include "test_env.h"
+#include "test_case.h"
 #include "test_files.h"
 #include "ui/font_fix.h"
 #include "util/settings_store.h"
@@ -55,20 +54,14 @@ void SaveGeneral(const QString& key, const QString& value) {
 
 }  // namespace
 
-class TestFontFix : public QObject {
+class TestFontFix : public test::TestCase {
     Q_OBJECT
-  private Q_SLOTS:
-    void init() {
-        env_ = std::make_unique<test::TestEnv>();
-        ui_ = std::make_unique<test::ScopedScriptedUi>();
-        SetMainPath(env_->DataDir());
+    void SetUp() override {
+        SetMainPath(Env().DataDir());
         SetMyUser(u"7"_s);
     }
-    void cleanup() {
-        ui_.reset();
-        env_.reset();
-    }
 
+  private Q_SLOTS:
     void fixesControls() {
         Window w;
         FixControlsFontOnMe(w);
@@ -102,7 +95,7 @@ class TestFontFix : public QObject {
     void markerStopsOnlyItsUser() {
         QFETCH(QString, user);
         QFETCH(QString, family);
-        QVERIFY(test::WriteFile(env_->DataDir() + u"/GDetDef/StopFixFonts."_s + user, {}));
+        QVERIFY(test::WriteFile(Env().DataDir() + u"/GDetDef/StopFixFonts."_s + user, {}));
         Window w;
         FixControlsFontOnMe(w);
         QCOMPARE(w.FontOf(u"Label1"_s).family(), family);
@@ -173,14 +166,10 @@ class TestFontFix : public QObject {
         QLabel label;
         label.setFont(QFont(kArial, 11));
         SetMedFont(label);
-        QCOMPARE((*ui_)->Texts(), QStringList{u"6-0--Overflow"_s});
+        QCOMPARE(Ui().Texts(), QStringList{u"6-0--Overflow"_s});
         QCOMPARE(label.font().family(), kArial);
-        (*ui_)->Clear();
+        Ui().Clear();
     }
-
-  private:
-    std::unique_ptr<test::TestEnv> env_;
-    std::unique_ptr<test::ScopedScriptedUi> ui_;
 };
 
 QTEST_MAIN(TestFontFix)

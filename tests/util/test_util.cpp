@@ -3,8 +3,7 @@
 // layout identifiers.
 #include <QtTest>
 
-#include "scripted_ui.h"
-#include "test_env.h"
+#include "test_case.h"
 #include "test_files.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
@@ -28,7 +27,7 @@ class FakeKeyboard : public KeyboardPlatform {
             active = id;
         }
     }
-    QString active = QStringLiteral("00000409");
+    QString active = u"00000409"_s;
     int loads = 0;
     bool failing = false;
 };
@@ -42,37 +41,28 @@ FakeKeyboard& InstallFakeKeyboard() {
 
 }  // namespace
 
-class TestUtil : public QObject {
+class TestUtil : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void init() {
-        env_ = std::make_unique<test::TestEnv>();
-        ui_ = std::make_unique<test::ScopedScriptedUi>();
-    }
-    void cleanup() {
-        ui_.reset();
-        env_.reset();
-    }
-
     void failureReports() {
         // A failing step is reported and the next one runs.
-        const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("X"), e); };
+        const auto format = [](const VbError& e) { return FormatPlain(u"X"_s, e); };
         QVERIFY(!Step(format, [] { throw MakeError(err::FileNotFound); }));
         bool ran = false;
         QVERIFY(Step(format, [&] { ran = true; }) && ran);
-        QCOMPARE(Texts(), QStringList{QStringLiteral("53-X-File not found")});
+        QCOMPARE(Texts(), QStringList{u"53-X-File not found"_s});
         QCOMPARE(DefaultAnswer(vbOKOnly | vbCritical), int(vbOK));
         QCOMPARE(DefaultAnswer(vbYesNo | vbQuestion | vbDefaultButton2), int(vbNo));
     }
 
     void createDeleteAndReport() {
-        const QString path = env_->Root() + QStringLiteral("/LB81.7");
+        const QString path = Env().Root() + u"/LB81.7"_s;
         QVERIFY(IsFileExist(path, false, true));
-        QCOMPARE(test::ReadFile(path), QStringLiteral("1\r\n"));
+        QCOMPARE(test::ReadFile(path), u"1\r\n"_s);
         // An existing file is neither truncated nor rewritten.
         QVERIFY(test::WriteFile(path, "x"));
         QVERIFY(IsFileExist(path, false, true));
-        QCOMPARE(test::ReadFile(path), QStringLiteral("x"));
+        QCOMPARE(test::ReadFile(path), u"x"_s);
         // Deleting works on a read-only file too.
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
         QVERIFY(
@@ -80,16 +70,15 @@ class TestUtil : public QObject {
         QVERIFY(!QFileInfo::exists(path));
         // An empty path is no file, and no failure to report.
         QVERIFY(!IsFileExist(QString(), false, true));
-        QCOMPARE(Texts(), QStringList());
 
-        const QString missing = env_->Root() + QStringLiteral("/nowhere/m.txt");
+        const QString missing = Env().Root() + u"/nowhere/m.txt"_s;
         QVERIFY(!IsFileExist(missing, false, true));
-        QCOMPARE(Texts(), QStringList{QStringLiteral("76-IsFileExist-\r\n") + missing +
-                                      QStringLiteral("\r\nPath not found")});
+        QCOMPARE(Texts(),
+                 QStringList{u"76-IsFileExist-\r\n"_s + missing + u"\r\nPath not found"_s});
 
-        QVERIFY(!IsFolderExist(env_->Root() + QStringLiteral("/x/y")));
-        QVERIFY(IsFolderExist(env_->Root() + QStringLiteral("/x/y"), true));
-        QVERIFY(QFileInfo(env_->Root() + QStringLiteral("/x/y")).isDir());
+        QVERIFY(!IsFolderExist(Env().Root() + u"/x/y"_s));
+        QVERIFY(IsFolderExist(Env().Root() + u"/x/y"_s, true));
+        QVERIFY(QFileInfo(Env().Root() + u"/x/y"_s).isDir());
     }
 
     // A pattern only asks: the delete and create flags are ignored for it.
@@ -112,12 +101,11 @@ class TestUtil : public QObject {
         QFETCH(bool, deleteIfExist);
         QFETCH(bool, createIfMissing);
         QFETCH(bool, found);
-        const QString root = env_->Root();
+        const QString root = Env().Root();
         QVERIFY(test::WriteFile(root + u"/letter.doc"_s, "x"));
         QVERIFY(test::WriteFile(root + u"/sub/c.doc"_s, "x"));
         QCOMPARE(IsFileExist(root + path, deleteIfExist, createIfMissing), found);
         QCOMPARE(QDir(root).entryList(QDir::Files), QStringList{u"letter.doc"_s});
-        QCOMPARE(Texts(), QStringList());
     }
 
     // Made twice: the second time finds the folders there.
@@ -128,28 +116,26 @@ class TestUtil : public QObject {
     }
     void buildDirTree() {
         QFETCH(QString, relative);
-        const QString root = env_->Root();
+        const QString root = Env().Root();
         QVERIFY(BuildDirTree(root + relative));
         QVERIFY(BuildDirTree(root + relative));
         QVERIFY(QFileInfo(root + relative.replace(u'\\', u'/')).isDir());
-        QCOMPARE(Texts(), QStringList());
     }
 
     void buildDirTreeOnShares() {
-        const QString root = env_->Root();
+        const QString root = Env().Root();
         // "\\host\share\n\k" names /host/share/n/k here: the temporary folder is host and share.
-        QVERIFY(BuildDirTree(QStringLiteral("\\\\") +
-                             root.mid(1).replace(QLatin1Char('/'), QLatin1Char('\\')) +
-                             QStringLiteral("\\n\\k")));
-        QVERIFY(QFileInfo(root + QStringLiteral("/n/k")).isDir());
+        QVERIFY(BuildDirTree(u"\\\\"_s + root.mid(1).replace(QLatin1Char('/'), QLatin1Char('\\')) +
+                             u"\\n\\k"_s));
+        QVERIFY(QFileInfo(root + u"/n/k"_s).isDir());
 
-        const QString server = QStringLiteral("zv-no-server-") + QFileInfo(root).fileName();
-        const QString network = QStringLiteral("\\\\") + server + QStringLiteral("\\share\\a");
+        const QString server = u"zv-no-server-"_s + QFileInfo(root).fileName();
+        const QString network = u"\\\\"_s + server + u"\\share\\a"_s;
         QVERIFY(!BuildDirTree(network));
         QVERIFY(!QFileInfo::exists(QLatin1Char('/') + server));
         // Each level below the server is tried and reported; the server itself never is.
-        const QString report = QStringLiteral("76-BuildDirTree-Path not found\r\n") + network +
-                               QStringLiteral("\r\n\r\nכנראה אין הרשאות גישה למשתמש הנוכחי");
+        const QString report = u"76-BuildDirTree-Path not found\r\n"_s + network +
+                               u"\r\n\r\nכנראה אין הרשאות גישה למשתמש הנוכחי"_s;
         QCOMPARE(Texts(), QStringList({report, report}));
     }
 
@@ -173,37 +159,31 @@ class TestUtil : public QObject {
         QCOMPARE(SetKbLayout(requested), result);
         QCOMPARE(keyboard.active, activeAfter);
         QCOMPARE(keyboard.loads, loads);
-        QCOMPARE(Texts(), QStringList());
     }
 
     void hebrewSwitchAndFailure() {
         FakeKeyboard& keyboard = InstallFakeKeyboard();
         SetKbHebrew(true);
-        QCOMPARE(keyboard.active, QStringLiteral("0000040D"));
+        QCOMPARE(keyboard.active, u"0000040D"_s);
         SetKbHebrew(false);
-        QCOMPARE(keyboard.active, QStringLiteral("00000409"));
-        QCOMPARE(Texts(), QStringList());
+        QCOMPARE(keyboard.active, u"00000409"_s);
         keyboard.failing = true;
-        QVERIFY(!SetKbLayout(QStringLiteral("0000040D")));
-        QCOMPARE(
-            Texts(),
-            QStringList{QStringLiteral("5-SetKbLayout-Invalid procedure call or argument\r\n")});
+        QVERIFY(!SetKbLayout(u"0000040D"_s));
+        QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
     }
 
     void xkbGroups() {
-        const QString symbols = QStringLiteral("pc+us+ru:2+il(phonetic):3+inet(evdev)");
-        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(QStringLiteral("0000040d"))), 2);
-        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(QStringLiteral("00000409"))), 0);
+        const QString symbols = u"pc+us+ru:2+il(phonetic):3+inet(evdev)"_s;
+        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(u"0000040d"_s)), 2);
+        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(u"00000409"_s)), 0);
         QCOMPARE(XkbLayoutOfGroup(symbols, 1), QString());
-        QCOMPARE(XkbGroupOfLayout(QStringLiteral("pc+il+us:2+group(alt_shift_toggle)"), "us"), 1);
-        QCOMPARE(XkbGroupOfLayout(QStringLiteral("pc+de+inet(evdev)"), "il"), -1);
-        QCOMPARE(IdOfXkbLayout(QStringLiteral("il")), QStringLiteral("0000040D"));
+        QCOMPARE(XkbGroupOfLayout(u"pc+il+us:2+group(alt_shift_toggle)"_s, "us"), 1);
+        QCOMPARE(XkbGroupOfLayout(u"pc+de+inet(evdev)"_s, "il"), -1);
+        QCOMPARE(IdOfXkbLayout(u"il"_s), u"0000040D"_s);
     }
 
   private:
-    QStringList Texts() { return (*ui_)->Texts(); }
-    std::unique_ptr<test::TestEnv> env_;
-    std::unique_ptr<test::ScopedScriptedUi> ui_;
+    QStringList Texts() { return Ui().Texts(); }
 };
 
 QTEST_MAIN(TestUtil)
