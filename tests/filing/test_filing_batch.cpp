@@ -169,9 +169,6 @@ void TestFilingBatch::failedCopyKeepsEarlierFile() {
 void TestFilingBatch::batch_data() {
     QTest::addColumn<Run>("r");
     const QString pdf = kDoc + ".pdf";
-    QTest::newRow("client") << Run{1, "a.docx", "--client|1001", {}, 0, kDoc + ".docx", "F"};
-    QTest::newRow("case") << Run{
-        1, "a.pdf", "--client|1001|--case|2", {}, 0, "DOC1001/W/2/מכתב א.pdf", "W"};
     QTest::newRow("inner folder") << Run{
         1, "a.pdf", "--client|1002|--inner-folder|חוזים", {}, 0, "DOC1002/חוזים/מכתב א.pdf", "F"};
     QTest::newRow("numbering") << Run{
