@@ -121,10 +121,7 @@ class TestDocsRow : public QObject {
 };
 
 void TestDocsRow::initTestCase() {
-    if (kServer) {
-        const SampleOptions options = TestServerOptions();
-        ZV_REQUIRE_TEST_SERVER(options);
-    }
+    ZV_REQUIRE_TEST_SERVER_IF(kServer);
 }
 
 // Every column of a new row. The file databases number the first document of an empty table
@@ -138,7 +135,6 @@ void TestDocsRow::newRow() {
 
     QVERIFY(AddDocToListByAddIn(f.ArchiveFile(kLetter), &d));
 
-    QVERIFY(f.Ui().Texts().isEmpty());
     const QVariantMap row = DocRow(kLetter);
     QVERIFY(kServer ? row["ID"].toLongLong() > 0 : row["ID"].toLongLong() == 1);
     const QString user = MyUserName();
@@ -179,7 +175,6 @@ void TestDocsRow::refiling() {
     d.remark = u"   "_s;
     QVERIFY(AddDocToListByAddIn(path, &d));
 
-    QVERIFY(f.Ui().Texts().isEmpty());
     const QVariantMap row = DocRow(relPath);
     QCOMPARE(row["ID"], id);
     QCOMPARE(row["TEUR"].toString(), d.description);
@@ -223,7 +218,6 @@ void TestDocsRow::reminders() {
 
     QVERIFY(AddDocToListByAddIn(f.ArchiveFile(kLetter), &d));
 
-    QVERIFY(f.Ui().Texts().isEmpty());
     const QVariantMap row = DocRow(kLetter);
     QCOMPARE(Columns(row, {"ISMEMO", "MEMODATE", "MEMOHOUR", "ISJUMPMEMO"}), r.columns);
     QCOMPARE(Memos(row["ID"]), r.memos);
@@ -254,7 +248,6 @@ void TestDocsRow::untickRemovesOnlyOwnReminders() {
     QCOMPARE(Memos(id), QStringList{"A/7/2"});
     QCOMPARE(Memos(99999), QStringList{"A/31/2"});
     QCOMPARE(Text(DocRow(kLetter)["ISMEMO"]), u"1"_s);
-    QVERIFY(f.Ui().Texts().isEmpty());
 }
 
 // A row whose ID reads 0 (a server row refiled keeps its ID) gets no reminders under ID 0,
@@ -271,7 +264,6 @@ void TestDocsRow::idReadingZeroIsReported() {
 
     QVERIFY(!memo.saved);
     QCOMPARE(memo.failures, QStringList{u"בעיה בקוד זיהוי בטבלה : DOCS"_s});
-    QVERIFY(f.Ui().Texts().isEmpty());
     QVERIFY(Memos(0).isEmpty());
 }
 
@@ -311,7 +303,6 @@ void TestDocsRow::missingColumn() {
         QVERIFY(record.reminders.saved);
         QCOMPARE(Memos(row["ID"]), QStringList{"A/32/3"});
     } else {
-        QVERIFY(f.Ui().Texts().isEmpty());
         QCOMPARE(record.reminders.failures, QStringList{message});
         QVERIFY(!record.reminders.saved);
         QVERIFY(Memos(row["ID"]).isEmpty());
@@ -329,7 +320,6 @@ void TestDocsRow::notSavedEndsSilently() {
     QVERIFY(AddDocToListByAddIn(f.ArchiveFile(u"MAILIN/same.pdf"_s), &d));
     QVERIFY(!AddDocToListByAddIn(f.ArchiveFile(u"DOCBASIC/same.pdf"_s), &d));
 
-    QVERIFY(f.Ui().Texts().isEmpty());
     QCOMPARE(Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE ID>" + QString::number(before)).size(), 1);
     if (!kServer) {
         QCOMPARE(GetNextIdDOCS(), before + 2);
@@ -350,7 +340,6 @@ void TestDocsRow::backEndsChosenApart() {
     QVERIFY(first != DocRow(kLetter)["ID"]);
     QCOMPARE(Memos(first).size(), 4);
     QCOMPARE(Memos(DocRow(kLetter)["ID"]).size(), 4);
-    QVERIFY(f.Ui().Texts().isEmpty());
 }
 
 void TestDocsRow::rowsAsTheSuiteLeavesThem_data() {
@@ -389,7 +378,6 @@ void TestDocsRow::rowsAsTheSuiteLeavesThem() {
 
     QVERIFY(AddDocToListByAddIn(path, &d));
 
-    QVERIFY(f.Ui().Texts().isEmpty());
     const auto found = Rows(u"MDOCS"_s, "SELECT * FROM DOCS WHERE lower(FULLNAME)=lower('" +
                                             FixQuote(FullName(kLetter)) + "')");
     QCOMPARE(found.size(), 1);

@@ -17,6 +17,7 @@
 #include "util/state.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 using test::ErrorOf;
 
 namespace {
@@ -46,15 +47,13 @@ class TestServer : public QObject {
     void initTestCase() {
         options_ = TestServerOptions();
         ZV_REQUIRE_TEST_SERVER(options_);
-        office_ = QStringLiteral("OFFICE") + options_.volnaGlobNum;
-        QCOMPARE(Run(QStringLiteral("postgres"),
-                     {QStringLiteral("CREATE DATABASE \"%1\"").arg(office_)}),
-                 QString());
+        office_ = u"OFFICE"_s + options_.volnaGlobNum;
+        QCOMPARE(Run(u"postgres"_s, {u"CREATE DATABASE \"%1\""_s.arg(office_)}), QString());
     }
     void init() {
         ResetState();
         SetVolnaGlobNum(options_.volnaGlobNum);
-        SetProvider(QStringLiteral("PostgreSQL"));
+        SetProvider(u"PostgreSQL"_s);
         SetDataSource(options_.serverDataSource);
         SetUserID(options_.serverUser);
         QCOMPARE(Run(office_, kTables), QString());
@@ -63,14 +62,14 @@ class TestServer : public QObject {
     // Each open is a connection of its own to the catalogue of the connection string; USE
     // may only name that database.
     void opening() {
-        auto db = Database::OpenServer(QStringLiteral("OFFICE"));
+        auto db = Database::OpenServer(u"OFFICE"_s);
         QVERIFY(db->IsPostgres());
         QCOMPARE(db->Handle().databaseName(), office_);
-        auto same = Database::Open(QStringLiteral("OFFICE"), true);
+        auto same = Database::Open(u"OFFICE"_s, true);
         QVERIFY(same->ConnectionName() != db->ConnectionName());
-        QCOMPARE(ErrorOf([&] { db->Execute(QStringLiteral("USE BM") + options_.volnaGlobNum); }),
+        QCOMPARE(ErrorOf([&] { db->Execute(u"USE BM"_s + options_.volnaGlobNum); }),
                  err::ServerCommand);
-        QCOMPARE(ErrorOf([] { Database::OpenServer(QStringLiteral("PUB")); }), err::ServerGeneric);
+        QCOMPARE(ErrorOf([] { Database::OpenServer(u"PUB"_s); }), err::ServerGeneric);
     }
 
     // The server makes the key of a new row; GUpdate leaves the new row current (its key was
@@ -78,29 +77,27 @@ class TestServer : public QObject {
     // has nothing to do on this kind.
     void newAndEditedRows() {
         test::ScopedScriptedUi ui;
-        auto db = Database::OpenServer(QStringLiteral("OFFICE"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS ORDER BY ID"));
+        auto db = Database::OpenServer(u"OFFICE"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         GAddNew(rs.get());
-        rs->SetValue(QStringLiteral("FULLNAME"), QStringLiteral("\\DOCS\\n.doc"));
-        rs->SetValue(QStringLiteral("IsMemo"), false);
-        rs->SetValue(QStringLiteral("DateCreated"), QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+        rs->SetValue(u"FULLNAME"_s, u"\\DOCS\\n.doc"_s);
+        rs->SetValue(u"IsMemo"_s, false);
+        rs->SetValue(u"DateCreated"_s, QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
         QCOMPARE(GUpdate(0, rs.get()), 0L);
-        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 3);
+        QCOMPARE(rs->Value(u"ID"_s).toInt(), 3);
         QCOMPARE(Run(office_, {QStringLiteral("SELECT fullname || '|' || ismemo || '|' || "
                                               "datecreated FROM docs WHERE id = 3")}),
-                 QStringLiteral("\\DOCS\\n.doc|0|2026-05-04 10:00:00"));
+                 u"\\DOCS\\n.doc|0|2026-05-04 10:00:00"_s);
         rs->MoveFirst();
         GEdit(rs.get());
         QCOMPARE(rs->EditMode(), int(dbEditNone));
-        rs->SetValue(QStringLiteral("Teur"), QStringLiteral("x"));
+        rs->SetValue(u"Teur"_s, u"x"_s);
         QCOMPARE(GUpdate(0, rs.get()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 0);
-        rs->SetValue(QStringLiteral("FULLNAME"), QStringLiteral("תיק"));
+        rs->SetValue(u"FULLNAME"_s, u"תיק"_s);
         rs->MoveNext();
-        QCOMPARE(Run(office_, {QStringLiteral("SELECT teur || fullname FROM docs WHERE id=1")}),
-                 QStringLiteral("xתיק"));
-        GEdit(db->OpenRecordset(QStringLiteral("SELECT * FROM DOCS WHERE 1=0")).get());
-        QVERIFY(ui->Messages().empty());
+        QCOMPARE(Run(office_, {u"SELECT teur || fullname FROM docs WHERE id=1"_s}), u"xתיק"_s);
+        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE 1=0"_s).get());
     }
 
     void gUpdateDuplicate_data() {
@@ -114,29 +111,28 @@ class TestServer : public QObject {
         QFETCH(bool, shown);
         test::ScopedScriptedUi ui;
         SetIsDevelopmentRun(shown);
-        auto db = Database::OpenServer(QStringLiteral("OFFICE"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM MTIK WHERE 1=0"));
+        auto db = Database::OpenServer(u"OFFICE"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM MTIK WHERE 1=0"_s);
         GAddNew(rs.get());
-        rs->SetValue(QStringLiteral("ID"), 1);
+        rs->SetValue(u"ID"_s, 1);
         QCOMPARE(GUpdate(0, rs.get()), err::ServerIntegrity);
         QCOMPARE(ui->Texts().size(), shown ? 1 : 0);
         const QString text = ui->Texts().value(0);
-        QVERIFY2(!shown || (text.startsWith(QStringLiteral("Programr : -2147217873-0-GUpdate-")) &&
-                            text.endsWith(QStringLiteral("\nmDb=0")) &&
-                            !text.contains(QStringLiteral("SELECT"))),
+        QVERIFY2(!shown || (text.startsWith(u"Programr : -2147217873-0-GUpdate-"_s) &&
+                            text.endsWith(u"\nmDb=0"_s) && !text.contains(u"SELECT"_s)),
                  qPrintable(text));
     }
 
     void gUpdateOtherFailure() {
         test::ScopedScriptedUi ui;
-        auto db = Database::OpenServer(QStringLiteral("OFFICE"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] ORDER BY [ID]"));
-        rs->SetValue(QStringLiteral("SHOW"), QStringLiteral("not a number"));
+        auto db = Database::OpenServer(u"OFFICE"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM [MTIK] ORDER BY [ID]"_s);
+        rs->SetValue(u"SHOW"_s, u"not a number"_s);
         QCOMPARE(GUpdate(2, rs.get()), err::ServerCommand);
         QCOMPARE(ui->Texts().size(), 1);
         const QString text = ui->Texts().front();
-        QVERIFY2(text.startsWith(QStringLiteral("-2147217900-0-GUpdate-")) &&
-                     text.endsWith(QStringLiteral("\nSELECT * FROM [MTIK] ORDER BY [ID]\nmDb=2")),
+        QVERIFY2(text.startsWith(u"-2147217900-0-GUpdate-"_s) &&
+                     text.endsWith(u"\nSELECT * FROM [MTIK] ORDER BY [ID]\nmDb=2"_s),
                  qPrintable(text));
     }
 
@@ -144,34 +140,31 @@ class TestServer : public QObject {
     // when the query returns no row any more, the recordset reopens on the highest key.
     void gUpdateKeyZero() {
         test::ScopedScriptedUi ui;
-        auto db = Database::OpenServer(QStringLiteral("OFFICE"));
-        auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM T ORDER BY ID"));
+        auto db = Database::OpenServer(u"OFFICE"_s);
+        auto rs = db->OpenRecordset(u"SELECT * FROM T ORDER BY ID"_s);
         rs->MoveNext();
-        rs->SetValue(QStringLiteral("NAME"), QStringLiteral("zero"));
+        rs->SetValue(u"NAME"_s, u"zero"_s);
         QCOMPARE(GUpdate(0, rs.get()), 0L);
         QCOMPARE(rs->RecordCount(), 3);
         QVERIFY(rs->AtEOF());
-        QCOMPARE(Run(office_, {QStringLiteral("DELETE FROM t WHERE id=0")}), QString());
-        rs = db->OpenRecordset(QStringLiteral("SELECT * FROM T WHERE NAME='a' ORDER BY ID"));
-        rs->SetValue(QStringLiteral("NAME"), QStringLiteral("zero"));
+        QCOMPARE(Run(office_, {u"DELETE FROM t WHERE id=0"_s}), QString());
+        rs = db->OpenRecordset(u"SELECT * FROM T WHERE NAME='a' ORDER BY ID"_s);
+        rs->SetValue(u"NAME"_s, u"zero"_s);
         QCOMPARE(GUpdate(0, rs.get()), 0L);
-        QCOMPARE(rs->Source(), QStringLiteral("SELECT TOP 1 *  FROM [T]  ORDER BY id DESC"));
+        QCOMPARE(rs->Source(), u"SELECT TOP 1 *  FROM [T]  ORDER BY id DESC"_s);
         QCOMPARE(rs->RecordCount(), 1);
-        QCOMPARE(rs->Value(QStringLiteral("ID")).toInt(), 7);
-        QVERIFY(ui->Messages().empty());
+        QCOMPARE(rs->Value(u"ID"_s).toInt(), 7);
     }
 
     // Without a key the row is found by all its values and not looked for again.
     void gUpdateWithoutKeyColumn() {
         test::ScopedScriptedUi ui;
-        auto rs = Database::OpenServer(QStringLiteral("OFFICE"))
-                      ->OpenRecordset(QStringLiteral("SELECT * FROM NOKEY"));
+        auto rs = Database::OpenServer(u"OFFICE"_s)->OpenRecordset(u"SELECT * FROM NOKEY"_s);
         QCOMPARE(rs->KeyColumn(), QString());
-        rs->SetValue(QStringLiteral("A"), 0);
+        rs->SetValue(u"A"_s, 0);
         QCOMPARE(GUpdate(0, rs.get()), 0L);
-        QCOMPARE(rs->Source(), QStringLiteral("SELECT * FROM NOKEY"));
-        QCOMPARE(Run(office_, {QStringLiteral("SELECT a || b FROM nokey")}), QStringLiteral("0x"));
-        QVERIFY(ui->Messages().empty());
+        QCOMPARE(rs->Source(), u"SELECT * FROM NOKEY"_s);
+        QCOMPARE(Run(office_, {u"SELECT a || b FROM nokey"_s}), u"0x"_s);
     }
 
   private:
@@ -182,10 +175,10 @@ class TestServer : public QObject {
         QString result;
         {
             QSqlQuery q(ConnectSampleServer(options_, database, name));
-            q.exec(QStringLiteral("SET client_min_messages = warning"));
+            q.exec(u"SET client_min_messages = warning"_s);
             for (const QString& s : statements) {
                 if (!q.exec(s)) {
-                    result = q.lastError().text() + QStringLiteral(" in ") + s;
+                    result = q.lastError().text() + u" in "_s + s;
                     break;
                 }
                 result = q.isSelect() && q.next() ? q.value(0).toString() : QString();

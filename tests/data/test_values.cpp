@@ -22,19 +22,19 @@ class TestValues : public QObject {
         const auto row = [](const char* name, const QVariant& v, qint64 i, qint64 l, double d) {
             QTest::newRow(name) << v << i << l << d;
         };
-        row("blanks around", QStringLiteral("  42 "), 42, 42, 42);
-        row("12.5 down to even", QStringLiteral("12.5"), 12, 12, 12.5);
-        row("-2.5 to even", QStringLiteral("-2.5"), -2, -2, -2.5);
+        row("blanks around", u"  42 "_s, 42, 42, 42);
+        row("12.5 down to even", u"12.5"_s, 12, 12, 12.5);
+        row("-2.5 to even", u"-2.5"_s, -2, -2, -2.5);
         row("double 1.5 up to even", 1.5, 2, 2, 1.5);
-        row("16-bit min", QStringLiteral("-32768"), -32768, -32768, -32768);
-        row("rounds over 16 bits", QStringLiteral("32767.5"), 0, 32768, 32767.5);
-        row("32-bit max", QStringLiteral("2147483647"), 0, 2147483647, 2147483647);
-        row("rounds over 32 bits", QStringLiteral("2147483647.5"), 0, -6, 2147483647.5);
-        row("below 32 bits", QStringLiteral("-2147483649"), 0, -6, -2147483649.0);
-        row("beyond a double", QStringLiteral("1e400"), 0, -6, -6);
-        row("text", QStringLiteral("12abc"), 0, 0, 0);
-        row("inf is a word", QStringLiteral("inf"), 0, 0, 0);
-        row("grouped", QStringLiteral("1,234"), 1234, 1234, 1234);
+        row("16-bit min", u"-32768"_s, -32768, -32768, -32768);
+        row("rounds over 16 bits", u"32767.5"_s, 0, 32768, 32767.5);
+        row("32-bit max", u"2147483647"_s, 0, 2147483647, 2147483647);
+        row("rounds over 32 bits", u"2147483647.5"_s, 0, -6, 2147483647.5);
+        row("below 32 bits", u"-2147483649"_s, 0, -6, -2147483649.0);
+        row("beyond a double", u"1e400"_s, 0, -6, -6);
+        row("text", u"12abc"_s, 0, 0, 0);
+        row("inf is a word", u"inf"_s, 0, 0, 0);
+        row("grouped", u"1,234"_s, 1234, 1234, 1234);
         row("Null", Null(), 0, 0, 0);
         row("True", true, -1, -1, -1);
     }
@@ -52,17 +52,16 @@ class TestValues : public QObject {
     }
 
     void quotesNullsAndMax() {
-        QCOMPARE(FixQuote(QStringLiteral("צ'ק O''Brien")), QStringLiteral("צ''ק O''''Brien"));
+        QCOMPARE(FixQuote(u"צ'ק O''Brien"_s), u"צ''ק O''''Brien"_s);
         QCOMPARE(FixQuote(Null()), QString());
         // A null QString is text, not Null.
         QVERIFY(IsNullVal(Null()) && !IsNullVal(Empty()) && !IsNullVal(QVariant(QString())));
         // Numbers compare as numbers, texts as texts, a number against text as numbers only when
         // the text reads as one; a comparison with Null is never true.
         QCOMPARE(GetMaxVal(2, 3.5), QVariant(3.5));
-        QCOMPARE(GetMaxVal(QStringLiteral("10"), QStringLiteral("9")),
-                 QVariant(QStringLiteral("9")));
-        QCOMPARE(GetMaxVal(10, QStringLiteral("9")), QVariant(10));
-        QCOMPARE(GetMaxVal(QStringLiteral("abc"), 100), QVariant(QStringLiteral("abc")));
+        QCOMPARE(GetMaxVal(u"10"_s, u"9"_s), QVariant(u"9"_s));
+        QCOMPARE(GetMaxVal(10, u"9"_s), QVariant(10));
+        QCOMPARE(GetMaxVal(u"abc"_s, 100), QVariant(u"abc"_s));
         QCOMPARE(GetMaxVal(Null(), 1), QVariant(1));
     }
 

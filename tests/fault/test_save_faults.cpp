@@ -96,10 +96,7 @@ class TestSaveFaults : public QObject {
 };
 
 void TestSaveFaults::initTestCase() {
-    if (ZV_SERVER) {
-        const SampleOptions options = TestServerOptions();
-        ZV_REQUIRE_TEST_SERVER(options);
-    }
+    ZV_REQUIRE_TEST_SERVER_IF(ZV_SERVER);
 }
 
 void TestSaveFaults::fault_data() {

@@ -81,10 +81,7 @@ class TestArchiveMove : public QObject {
 };
 
 void TestArchiveMove::initTestCase() {
-    if (ZV_SERVER) {
-        const SampleOptions options = TestServerOptions();
-        ZV_REQUIRE_TEST_SERVER(options);
-    }
+    ZV_REQUIRE_TEST_SERVER_IF(ZV_SERVER);
 }
 
 void TestArchiveMove::manyFilersOneName_data() {

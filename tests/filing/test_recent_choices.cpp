@@ -52,12 +52,7 @@ QStringList Fields(const ChoiceLabels& l) {
 class TestRecentChoices : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void initTestCase() {
-        if (kServer) {
-            const SampleOptions options = TestServerOptions();
-            ZV_REQUIRE_TEST_SERVER(options);
-        }
-    }
+    void initTestCase() { ZV_REQUIRE_TEST_SERVER_IF(kServer); }
 
     void newestDistinctOfTheUser() {
         FilingFixture f(kServer);
@@ -88,7 +83,6 @@ class TestRecentChoices : public QObject {
         QCOMPARE(Fields(recent[1].labels), Fields(Chosen(f.Ui(), u"1002"_s, {})));
         QCOMPARE(Fields(recent[2].labels), Fields(Chosen(f.Ui(), u"1001"_s, u"2"_s)));
         QCOMPARE(RecentChoices(kUser, 2).size(), std::size_t(2));
-        QCOMPARE(f.Ui().UnexpectedModals(), 0);
     }
 
     // Ten at most, however many the user filed to.

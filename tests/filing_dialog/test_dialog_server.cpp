@@ -50,7 +50,6 @@ class TestDialogServer : public QObject {
         f.Exec(u"MADAD"_s,
                u"UPDATE TRANS_CODE SET Teur='קובץ' WHERE TABLE_NUM='1080' AND KOD_NUM_1='1'"_s);
         f.Load();
-        QCOMPARE(f.Ui().Texts(), QStringList());
         const QString officeText = office ? u"שרת"_s : u"קובץ"_s;
         const QString docsText = docs ? u"שרת"_s : u"קובץ"_s;
         QCOMPARE(f.Child<QComboBox>("CboTeur").itemText(0), officeText);

@@ -7,6 +7,7 @@
 #include "test_env.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
@@ -16,23 +17,23 @@ struct Result {
 };
 
 QString BuiltProgram() {
-    return qEnvironmentVariable("ZV_TEST_BUILD_DIR") + QStringLiteral("/src/app/zorvane-filer");
+    return qEnvironmentVariable("ZV_TEST_BUILD_DIR") + u"/src/app/zorvane-filer"_s;
 }
 
 // Arguments are raw bytes, as the suite passes them; QProcess would re-encode text, so the
 // shell makes each one with printf.
 Result RunProgram(const QList<QByteArray>& args, const QProcessEnvironment& env,
                   const QString& program = BuiltProgram()) {
-    QString script = QStringLiteral("exec \"$0\"");
+    QString script = u"exec \"$0\""_s;
     for (const QByteArray& arg : args) {
-        script += QStringLiteral(" \"$(printf '");
+        script += u" \"$(printf '"_s;
         for (const char c : arg)
-            script += QStringLiteral("\\%1").arg(uchar(c), 3, 8, QLatin1Char('0'));
-        script += QStringLiteral("')\"");
+            script += u"\\%1"_s.arg(uchar(c), 3, 8, QLatin1Char('0'));
+        script += u"')\""_s;
     }
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, program});
+    p.start(u"/bin/sh"_s, {u"-c"_s, script, program});
     if (!p.waitForFinished(30000)) {
         p.kill();
         return {};
@@ -55,15 +56,14 @@ class TestProgram : public QObject {
 void TestProgram::windows1255Request() {
     test::TestEnv env;
     test::MakeInstallation(env);
-    const QString hebrewDoc = env.Root() + QStringLiteral("/in/מכתב.doc");
+    const QString hebrewDoc = env.Root() + u"/in/מכתב.doc"_s;
     QVERIFY(test::WriteFile(hebrewDoc, "x"));
     QStringEncoder cp1255("windows-1255");
-    const QByteArray request = cp1255.encode(QStringLiteral("2¥") + hebrewDoc + "¥נושא");
+    const QByteArray request = cp1255.encode(u"2¥"_s + hebrewDoc + "¥נושא");
     const Result r = RunProgram({"--batch", "--client", "1001", request}, env.ProgramEnvironment());
     // Taken, and not filed for want of client databases; the report names the path and name.
     QCOMPARE(r.status, 1);
-    QVERIFY2(!r.err.contains(QStringLiteral("שרות")) &&
-                 r.err.contains(hebrewDoc + QStringLiteral("\nנושא\n")),
+    QVERIFY2(!r.err.contains(u"שרות"_s) && r.err.contains(hebrewDoc + u"\nנושא\n"_s),
              qPrintable(r.err));
 }
 
@@ -73,10 +73,10 @@ void TestProgram::windowLibrariesOnlyWhereAWindowMayShow() {
     test::TestEnv env;
     QProcessEnvironment pe = env.ProgramEnvironment();
     // The dynamic loader lists every library it loads, one file per process.
-    const QString loads = env.Root() + QStringLiteral("/loads");
+    const QString loads = env.Root() + u"/loads"_s;
     QVERIFY(QDir().mkpath(loads));
-    pe.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
-    pe.insert(QStringLiteral("LD_DEBUG_OUTPUT"), loads + QStringLiteral("/run"));
+    pe.insert(u"LD_DEBUG"_s, u"files"_s);
+    pe.insert(u"LD_DEBUG_OUTPUT"_s, loads + u"/run"_s);
     const auto loadedWidgets = [&] {
         QString listed;
         for (const QFileInfo& f : QDir(loads).entryInfoList(QDir::Files)) {
@@ -86,8 +86,7 @@ void TestProgram::windowLibrariesOnlyWhereAWindowMayShow() {
         return listed.contains(QLatin1String("libQt6Widgets"));
     };
     const auto notInstalled = [](const Result& r) {
-        return r.status == 1 &&
-               r.err.endsWith(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה\n"));
+        return r.status == 1 && r.err.endsWith(u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s);
     };
 
     Result r = RunProgram({"--batch", ""}, pe);
@@ -101,16 +100,15 @@ void TestProgram::windowLibrariesOnlyWhereAWindowMayShow() {
 
     r = RunProgram({"--no-such-option"}, pe);
     QCOMPARE(r.status, 2);
-    QVERIFY2(r.err.contains(QStringLiteral("zorvane-filer: unknown option: --no-such-option\n")),
+    QVERIFY2(r.err.contains(u"zorvane-filer: unknown option: --no-such-option\n"_s),
              qPrintable(r.err));
 
-    const QString alone = env.Root() + QStringLiteral("/alone/zorvane-filer");
+    const QString alone = env.Root() + u"/alone/zorvane-filer"_s;
     QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
     QVERIFY(QFile::copy(BuiltProgram(), alone));
     r = RunProgram({"--no-such-option"}, env.ProgramEnvironment(), alone);
     QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.startsWith(QStringLiteral("zorvane-filer: cannot load its windows: ")),
-             qPrintable(r.err));
+    QVERIFY2(r.err.startsWith(u"zorvane-filer: cannot load its windows: "_s), qPrintable(r.err));
     r = RunProgram({"--batch", ""}, env.ProgramEnvironment(), alone);
     QVERIFY2(notInstalled(r), qPrintable(r.err));
 }

@@ -15,6 +15,7 @@
 #include "util/settings_store.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 using test::Ran;
 using test::Run;
 
@@ -23,9 +24,8 @@ namespace {
 // The sqlite3 shell's output on a database file of the installation, or "<error> " and its
 // message.
 QString Sqlite3(const QString& dir, const QString& database, const QString& command) {
-    const Ran r = Run(QStringLiteral("sqlite3"),
-                      {QStringLiteral("-bail"), dir + "/" + database + ".MDB", command});
-    return r.code == 0 ? r.out : QStringLiteral("<error> ") + r.err;
+    const Ran r = Run(u"sqlite3"_s, {u"-bail"_s, dir + "/" + database + ".MDB", command});
+    return r.code == 0 ? r.out : u"<error> "_s + r.err;
 }
 
 // Table name -> column names (lower case), from the CREATE TABLE statements of a section.
@@ -70,13 +70,13 @@ class TestSampleInstall : public QObject {
 // query text finds the same columns on either back-end.
 void TestSampleInstall::serverSchemasMatchFileSchema_data() {
     QTest::addColumn<QString>("engine");
-    QTest::newRow("PostgreSQL") << QStringLiteral("postgres");
-    QTest::newRow("SQL Server") << QStringLiteral("mssql");
+    QTest::newRow("PostgreSQL") << u"postgres"_s;
+    QTest::newRow("SQL Server") << u"mssql"_s;
 }
 
 void TestSampleInstall::serverSchemasMatchFileSchema() {
     QFETCH(QString, engine);
-    const auto file = SchemaFile(QStringLiteral("sqlite"));
+    const auto file = SchemaFile(u"sqlite"_s);
     QStringList databases;
     const auto server = SchemaFile(engine);
     for (const SchemaSection& s : server)
@@ -109,19 +109,18 @@ void TestSampleInstall::sevenFilesOpenInTheShell() {
         QCOMPARE(Sqlite3(dir, db,
                          QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM "
                                         "sqlite_master WHERE type = 'table' ORDER BY name)")),
-                 line.section(QStringLiteral(": "), 1));
-        QCOMPARE(Sqlite3(dir, db, QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+                 line.section(u": "_s, 1));
+        QCOMPARE(Sqlite3(dir, db, u"PRAGMA integrity_check"_s), u"ok"_s);
     }
-    QCOMPARE(
-        Sqlite3(dir, "OFFICE", QStringLiteral("SELECT count(*), count(DISTINCT NUM) FROM CLIENT")),
-        QStringLiteral("500|500"));
+    QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*), count(DISTINCT NUM) FROM CLIENT"_s),
+             u"500|500"_s);
     // Every case points at an existing client.
     QCOMPARE(Sqlite3(dir, "ZORVA",
                      QStringLiteral("ATTACH '%1/OFFICE.MDB' AS o; SELECT count(*), sum(LakNum NOT "
                                     "IN (SELECT NUM FROM o.CLIENT)) FROM LOOKFOR")
                          .arg(dir)),
-             QStringLiteral("2000|0"));
-    QVERIFY(!QFile::exists(dir + QStringLiteral("/Def/MSSQLSetting.INI")));
+             u"2000|0"_s);
+    QVERIFY(!QFile::exists(dir + u"/Def/MSSQLSetting.INI"_s));
 }
 
 void TestSampleInstall::sampleRowsCoverTheCases_data() {
@@ -129,34 +128,31 @@ void TestSampleInstall::sampleRowsCoverTheCases_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QString>("expected");
     QTest::newRow("every case kind from 1 to 18")
-        << QStringLiteral("ZORVA")
+        << u"ZORVA"_s
         << QStringLiteral(
                "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18")
-        << QStringLiteral("18");
+        << u"18"_s;
     QTest::newRow("apostrophe, found without case")
-        << QStringLiteral("OFFICE")
-        << QStringLiteral("SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'")
-        << QStringLiteral("1004");
-    QTest::newRow("a path may repeat") << QStringLiteral("MDOCS")
+        << u"OFFICE"_s << u"SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'"_s << u"1004"_s;
+    QTest::newRow("a path may repeat") << u"MDOCS"_s
                                        << QStringLiteral(
                                               "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), "
                                               "(2, 'a'); SELECT count(*) FROM DOCS")
-                                       << QStringLiteral("2");
+                                       << u"2"_s;
     QTest::newRow("DOCS.ID is unique")
-        << QStringLiteral("MDOCS") << QStringLiteral("INSERT INTO DOCS (ID) VALUES (3), (3)")
-        << QStringLiteral("<error>");
+        << u"MDOCS"_s << u"INSERT INTO DOCS (ID) VALUES (3), (3)"_s << u"<error>"_s;
     QTest::newRow("reminders of other kinds and handlers")
-        << QStringLiteral("BM")
+        << u"BM"_s
         << QStringLiteral(
                "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (5, 31, '1', 'A'), "
                "(5, 32, '1', 'A'), (5, 31, '1', ''); SELECT count(*) FROM UMEMO")
-        << QStringLiteral("3");
+        << u"3"_s;
     QTest::newRow("one reminder per document, kind and handler")
-        << QStringLiteral("BM")
+        << u"BM"_s
         << QStringLiteral(
                "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', "
                "'A'), (6, 31, '1', 'A')")
-        << QStringLiteral("<error>");
+        << u"<error>"_s;
 }
 
 // The rows cover the cases the other tests need, and the keys refuse what the suite's keys
@@ -179,14 +175,11 @@ void TestSampleInstall::sampleRowsCoverTheCases() {
 // A failed run says so and leaves no settings that would point the add-in at it.
 void TestSampleInstall::unreachableServer() {
     test::TestEnv env;
-    const Ran r =
-        Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM),
-            {env.DataDir(), QStringLiteral("--server"), QStringLiteral("/nonexistent,1")});
+    const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM),
+                      {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QLatin1String("cannot connect")), qPrintable(r.err));
-    QCOMPARE(GetSetting(QStringLiteral("Kavex32"), QStringLiteral("General"),
-                        QStringLiteral("MainPath")),
-             QString());
+    QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
 }
 
 // A folder that is not empty is refused and left as it was; --force lists what it replaces.
@@ -194,30 +187,26 @@ void TestSampleInstall::refusesWhatIsInUse() {
     test::TestEnv env;
     const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
     const QString dir = env.DataDir();
-    QVERIFY(test::WriteFile(dir + QStringLiteral("/notes.txt"), "mine"));
+    QVERIFY(test::WriteFile(dir + u"/notes.txt"_s, "mine"));
     Ran r = Run(tool, {dir});
     QCOMPARE(r.code, 1);
     QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
     QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QStringLiteral("notes.txt")});
+             QStringList{u"notes.txt"_s});
 
-    QCOMPARE(Run(tool, {dir, QStringLiteral("--force")}).code, 0);
-    QCOMPARE(
-        Sqlite3(dir, "OFFICE", QStringLiteral("DELETE FROM CLIENT; SELECT count(*) FROM CLIENT")),
-        QStringLiteral("0"));
+    QCOMPARE(Run(tool, {dir, u"--force"_s}).code, 0);
+    QCOMPARE(Sqlite3(dir, "OFFICE", u"DELETE FROM CLIENT; SELECT count(*) FROM CLIENT"_s), u"0"_s);
     // An installation in use: its databases are not replaced without --force.
     r = Run(tool, {dir});
     QCOMPARE(r.code, 1);
     for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
         QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)), qPrintable(r.err));
-    QCOMPARE(Sqlite3(dir, "OFFICE", QStringLiteral("SELECT count(*) FROM CLIENT")),
-             QStringLiteral("0"));
-    r = Run(tool, {dir, QStringLiteral("--force")});
+    QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s), u"0"_s);
+    r = Run(tool, {dir, u"--force"_s});
     QCOMPARE(r.code, 0);
-    QVERIFY2(r.err.contains(QStringLiteral("replacing ") + dir + QStringLiteral("/OFFICE.MDB")),
-             qPrintable(r.err));
-    QVERIFY(Sqlite3(dir, "OFFICE", QStringLiteral("SELECT count(*) FROM CLIENT")).toInt() > 0);
-    QCOMPARE(test::ReadFile(dir + QStringLiteral("/notes.txt")), QStringLiteral("mine"));
+    QVERIFY2(r.err.contains(u"replacing "_s + dir + u"/OFFICE.MDB"_s), qPrintable(r.err));
+    QVERIFY(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s).toInt() > 0);
+    QCOMPARE(test::ReadFile(dir + u"/notes.txt"_s), u"mine"_s);
 }
 
 // The user's own settings store is left alone; the printed lines point a run of the built
@@ -225,10 +214,10 @@ void TestSampleInstall::refusesWhatIsInUse() {
 void TestSampleInstall::ownStoreUnlessMadeDefault() {
     test::TestEnv env;
     const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
-    const QString store = SettingsStoreFile(QStringLiteral("Kavex32"));
+    const QString store = SettingsStoreFile(u"Kavex32"_s);
     const QByteArray mine = "; mine\n[General]\nMainPath=/srv/office\nVolnaGlobNum=5\n";
     QVERIFY(test::WriteFile(store, mine));
-    const QString dir = env.DataDir() + QStringLiteral("/שם 'מוזר'");
+    const QString dir = env.DataDir() + u"/שם 'מוזר'"_s;
     const Ran r = Run(tool, {dir}, env.ProgramEnvironment());
     QCOMPARE(r.code, 0);
     QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
@@ -239,29 +228,22 @@ void TestSampleInstall::ownStoreUnlessMadeDefault() {
 
     // The lines as a shell reads them.
     const QProcessEnvironment sample = test::AfterExports(env.ProgramEnvironment(), r.out);
-    const Ran shell =
-        Run(QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), r.out + QStringLiteral("\nprintf %s \"$XDG_CONFIG_HOME\"")},
-            env.ProgramEnvironment());
-    QCOMPARE(shell.out, sample.value(QStringLiteral("XDG_CONFIG_HOME")));
-    const QString source = env.Root() + QStringLiteral("/inbox/a.pdf");
+    const Ran shell = Run(u"/bin/sh"_s, {u"-c"_s, r.out + u"\nprintf %s \"$XDG_CONFIG_HOME\""_s},
+                          env.ProgramEnvironment());
+    QCOMPARE(shell.out, sample.value(u"XDG_CONFIG_HOME"_s));
+    const QString source = env.Root() + u"/inbox/a.pdf"_s;
     QVERIFY(test::WriteFile(source, "pdf"));
     const Ran filed =
         Run(QStringLiteral(ZV_FILER),
-            {QStringLiteral("--batch"), QStringLiteral("--client"), QStringLiteral("1001"),
-             QStringLiteral("1¥") + source + QStringLiteral("¥מכתב")},
-            sample);
+            {u"--batch"_s, u"--client"_s, u"1001"_s, u"1¥"_s + source + u"¥מכתב"_s}, sample);
     QCOMPARE(filed.code, 0);
-    QCOMPARE(filed.out, dir + QStringLiteral("/DOCS/DOC1001/מכתב.pdf"));
+    QCOMPARE(filed.out, dir + u"/DOCS/DOC1001/מכתב.pdf"_s);
 
     QCOMPARE(
-        Run(tool, {env.DataDir() + QStringLiteral("/second"), QStringLiteral("--make-default")},
-            env.ProgramEnvironment())
+        Run(tool, {env.DataDir() + u"/second"_s, u"--make-default"_s}, env.ProgramEnvironment())
             .out,
         QString());
-    QCOMPARE(GetSetting(QStringLiteral("KAVEX32"), QStringLiteral("General"),
-                        QStringLiteral("MainPath")),
-             env.DataDir() + QStringLiteral("/second"));
+    QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"MainPath"_s), env.DataDir() + u"/second"_s);
     QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
 }
 

@@ -19,19 +19,20 @@
 #include "util/ini_reader.h"
 
 using namespace zv;
+using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
 // Every row of a table as text lines, in a fixed order, from any connection.
 QStringList Rows(const QSqlDatabase& db, const SampleTable& t) {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT %1 FROM %2").arg(t.columns.join(','), t.table)))
-        return {QStringLiteral("<query failed>")};
+    if (!q.exec(u"SELECT %1 FROM %2"_s.arg(t.columns.join(','), t.table)))
+        return {u"<query failed>"_s};
     QStringList rows;
     while (q.next()) {
         QStringList values;
         for (int i = 0; i < t.columns.size(); ++i)
-            values.append(q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
+            values.append(q.value(i).isNull() ? u"<null>"_s : q.value(i).toString());
         rows.append(values.join(QLatin1Char('|')));
     }
     rows.sort();
@@ -56,13 +57,12 @@ void TestSampleServer::serverHoldsTheFileRowsAndAssignsKeys() {
     options.clients = 300;
     options.lookfor = 1500;
     CreateSampleInstallation(env.DataDir(), options);
-    QSqlDatabase file =
-        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("file"));
+    QSqlDatabase file = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"file"_s);
     for (const SampleTable& t : SampleData::Tables()) {
         if (!ServerDatabaseNames().contains(t.database))
             continue;
         file.close();
-        file.setDatabaseName(QDir(env.DataDir()).filePath(t.database + QStringLiteral(".MDB")));
+        file.setDatabaseName(QDir(env.DataDir()).filePath(t.database + u".MDB"_s));
         QVERIFY(file.open());
         const QStringList fileRows = Rows(file, t);
         QVERIFY2(fileRows.size() > 1, qPrintable(t.table));
@@ -73,11 +73,9 @@ void TestSampleServer::serverHoldsTheFileRowsAndAssignsKeys() {
     }
 
     // Document keys are taken by the server, and a repeated path is allowed.
-    QSqlQuery q(ConnectSampleServer(options, QStringLiteral("MDOCS") + options.volnaGlobNum,
-                                    QStringLiteral("keys")));
+    QSqlQuery q(ConnectSampleServer(options, u"MDOCS"_s + options.volnaGlobNum, u"keys"_s));
     for (int expected : {1, 2}) {
-        QVERIFY(
-            q.exec(QStringLiteral("INSERT INTO DOCS (FULLNAME) VALUES ('\\a.doc') RETURNING ID")));
+        QVERIFY(q.exec(u"INSERT INTO DOCS (FULLNAME) VALUES ('\\a.doc') RETURNING ID"_s));
         QVERIFY(q.next());
         QCOMPARE(q.value(0).toInt(), expected);
     }
@@ -90,56 +88,49 @@ void TestSampleServer::toolLeavesExistingDatabases() {
     SampleOptions options = TestServerOptions();
     ZV_REQUIRE_TEST_SERVER(options);
     CreateServerDatabases(options);
-    QSqlDatabase other = ConnectSampleServer(
-        options, QStringLiteral("OFFICE") + options.volnaGlobNum, QStringLiteral("other user"));
+    QSqlDatabase other =
+        ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"other user"_s);
     QSqlQuery q(other);
-    QVERIFY(q.exec(QStringLiteral("DELETE FROM CLIENT WHERE NUM = '1001'")));
+    QVERIFY(q.exec(u"DELETE FROM CLIENT WHERE NUM = '1001'"_s));
 
     const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
-    const QStringList args{env.DataDir(), QStringLiteral("--server"), options.serverDataSource,
-                           QStringLiteral("--client-number"), options.volnaGlobNum};
+    const QStringList args{env.DataDir(), u"--server"_s, options.serverDataSource,
+                           u"--client-number"_s, options.volnaGlobNum};
     test::Ran r = test::Run(tool, args, env.ProgramEnvironment());
     QCOMPARE(r.code, 1);
     for (const QString& name : ServerDatabaseNames())
-        QVERIFY2(r.err.contains(QStringLiteral("server database ") + name + options.volnaGlobNum),
+        QVERIFY2(r.err.contains(u"server database "_s + name + options.volnaGlobNum),
                  qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(env.DataDir()));
-    QVERIFY2(q.exec(QStringLiteral("SELECT count(*) FROM CLIENT WHERE NUM = '1001'")) && q.next(),
+    QVERIFY2(q.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && q.next(),
              qPrintable(q.lastError().text()));
     QCOMPARE(q.value(0).toInt(), 0);
 
     // With --force; the password from the environment.
     QProcessEnvironment environment = env.ProgramEnvironment();
-    environment.insert(QStringLiteral("PGPASSWORD"), QStringLiteral("סוד; \"x\""));
-    r = test::Run(tool, args + QStringList{QStringLiteral("--force")}, environment);
+    environment.insert(u"PGPASSWORD"_s, u"סוד; \"x\""_s);
+    r = test::Run(tool, args + QStringList{u"--force"_s}, environment);
     QCOMPARE(r.code, 0);
-    QVERIFY2(
-        r.err.contains(QStringLiteral("replacing server database MDOCS") + options.volnaGlobNum),
-        qPrintable(r.err));
-    const QString ini = env.DataDir() + QStringLiteral("/Def/MSSQLSetting.INI");
-    QCOMPARE(ReadINI(QStringLiteral("000"), QStringLiteral("PassWord"), ini),
-             QStringLiteral("סוד; \"x\""));
-    QSqlQuery fresh(ConnectSampleServer(options, QStringLiteral("OFFICE") + options.volnaGlobNum,
-                                        QStringLiteral("after")));
-    QVERIFY(fresh.exec(QStringLiteral("SELECT count(*) FROM CLIENT WHERE NUM = '1001'")) &&
-            fresh.next());
+    QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum),
+             qPrintable(r.err));
+    const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;
+    QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, ini), u"סוד; \"x\""_s);
+    QSqlQuery fresh(ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"after"_s));
+    QVERIFY(fresh.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && fresh.next());
     QCOMPARE(fresh.value(0).toInt(), 1);
 
     // From standard input, into a new folder; the old option is no option.
-    const QString second = env.Root() + QStringLiteral("/second");
+    const QString second = env.Root() + u"/second"_s;
     r = test::Run(tool,
-                  {second, QStringLiteral("--server"), options.serverDataSource,
-                   QStringLiteral("--client-number"), options.volnaGlobNum,
-                   QStringLiteral("--force"), QStringLiteral("--server-password-stdin")},
+                  {second, u"--server"_s, options.serverDataSource, u"--client-number"_s,
+                   options.volnaGlobNum, u"--force"_s, u"--server-password-stdin"_s},
                   env.ProgramEnvironment(), "from stdin\n");
     QCOMPARE(r.code, 0);
-    QCOMPARE(ReadINI(QStringLiteral("000"), QStringLiteral("PassWord"),
-                     second + QStringLiteral("/Def/MSSQLSetting.INI")),
-             QStringLiteral("from stdin"));
-    r = test::Run(tool, {env.Root() + QStringLiteral("/third"), QStringLiteral("--server-password"),
-                         QStringLiteral("x")});
+    QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, second + u"/Def/MSSQLSetting.INI"_s),
+             u"from stdin"_s);
+    r = test::Run(tool, {env.Root() + u"/third"_s, u"--server-password"_s, u"x"_s});
     QVERIFY(r.code != 0);
-    QVERIFY(!QFileInfo::exists(env.Root() + QStringLiteral("/third")));
+    QVERIFY(!QFileInfo::exists(env.Root() + u"/third"_s));
 }
 
 QTEST_MAIN(TestSampleServer)
