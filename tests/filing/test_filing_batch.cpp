@@ -48,245 +48,243 @@ Q_DECLARE_METATYPE(Run)
 class TestFilingBatch : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void extension_data();
-    void extension();
-    void options();
-    void optionsRefused_data();
-    void optionsRefused();
-    void mailNameStaysInFolder_data();
-    void mailNameStaysInFolder();
-    void unsavedRowKeepsReplacedFile();
-    void failedCopyKeepsEarlierFile();
-    void batch_data();
-    void batch();
-    void everyDetail();
-};
-
-// A dot in a folder name is no extension.
-void TestFilingBatch::extension_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("ext");
-    QTest::newRow("dots in the name") << u"/in/letter.final.DOCX"_s << u"DOCX"_s;
-    QTest::newRow("dot in a folder only") << u"/in/v1.2/README"_s << QString();
-    QTest::newRow("Windows path, dot in a folder") << u"C:\\in.x\\mail.eml"_s << u"eml"_s;
-    QTest::newRow("dot at the end") << u"/in/x."_s << QString();
-}
-
-void TestFilingBatch::extension() {
-    QFETCH(QString, path);
-    QFETCH(QString, ext);
-    QCOMPARE(ExtensionOf(path), ext);
-}
-
-void TestFilingBatch::options() {
-    const CommandLine good = ParseCommandLine({"--batch", "--client=1001", kRequest});
-    QCOMPARE(good.error, QString());
-    QCOMPARE(good.filing.client, u"1001"_s);
-    QCOMPARE(good.request, kRequest);
-    QCOMPARE(ParseCommandLine({"--client", "1", kRequest}).error,
-             u"the filing options need --batch"_s);
-    QCOMPARE(ParseCommandLine({"--batch", "--client"}).error, u"--client needs a value"_s);
-}
-
-void TestFilingBatch::optionsRefused_data() {
-    using L = QList<QByteArray>;
-    QTest::addColumn<L>("args");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("no such date") << L{"--created", "31-02-2026"}
-                                  << u"not a date DD-MM-YYYY: 31-02-2026"_s;
-    QTest::newRow("reminder without a time")
-        << L{"--reminder", "01-01-2027"} << u"not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027"_s;
-    QTest::newRow("popup without a reminder") << L{"--popup"} << u"--popup needs --reminder"_s;
-    QTest::newRow("name and number")
-        << L{"--name", "a", "--number"} << u"--name and --number exclude each other"_s;
-    QTest::newRow("origin not a number") << L{"--origin", "x"} << u"not a number: x"_s;
-    QTest::newRow("unknown clash answer")
-        << L{"--on-clash", "rename"} << u"--on-clash takes skip or overwrite, not: rename"_s;
-}
-
-void TestFilingBatch::optionsRefused() {
-    using L = QList<QByteArray>;
-    QFETCH(L, args);
-    QFETCH(QString, error);
-    QCOMPARE(ParseCommandLine(L{"--batch", "--client", "1"} + args + L{kRequest}).error, error);
-}
-
-// The typed name of a mail becomes its file name, cleaned: it cannot lead out of the folder.
-void TestFilingBatch::mailNameStaysInFolder_data() {
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("fileName");
-    QTest::newRow("parent folders") << u"..\\..\\יציאה"_s << u"....יציאה.msg"_s;
-    QTest::newRow("every forbidden character")
-        << u"/a\\b:c*d?e\"f<g>h|i. 2"_s << u"abcdefghi. 2.msg"_s;
-}
-
-void TestFilingBatch::mailNameStaysInFolder() {
-    QFETCH(QString, typed);
-    QFETCH(QString, fileName);
-    FilingFixture f;
-    const QString archived = FileInto(f, RequestMode::Mail, f.Source(u"m.msg"_s, "mail"), typed);
-    QCOMPARE(archived, f.Docs() + u"/DOC1001/"_s + fileName);
-    QCOMPARE(Content(archived), QByteArray("mail"));
-    QCOMPARE(f.DocsRows().size(), 1);
-    QCOMPARE(f.Ui().Texts(), QStringList{u"הקובץ נשמר לכתובת המבוקשת"_s});
-}
-
-// A file replaced by the copy is not removed when the row cannot be saved: the earlier row
-// of that path may still describe it.
-void TestFilingBatch::unsavedRowKeepsReplacedFile() {
-    FilingFixture f;
-    const QString source = f.Source(u"x.pdf"_s, "new");
-    const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
-    Execute(u"MDOCS"_s, u"ALTER TABLE DOCS RENAME TO DOCS_AWAY"_s);
-    QCOMPARE(
-        FileInto(f, RequestMode::Document, source, {}, [](const Clash& c) { return c.proposed; }),
-        QString());
-    QCOMPARE(Content(existing), QByteArray("new"));
-    QCOMPARE(Content(source), QByteArray("new"));
-    const QStringList texts = f.Ui().Texts();
-    QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts[0].startsWith(u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s),
-             qPrintable(texts[0]));
-}
-
-// A copy that fails leaves the file it was to replace as it was, and nothing beside it.
-void TestFilingBatch::failedCopyKeepsEarlierFile() {
-    FilingFixture f;
-    const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
-    const QString source = f.Source(u"x.pdf"_s);
-    QVERIFY(QFile::remove(source));
-    QCOMPARE(
-        FileInto(f, RequestMode::Document, source, {}, [](const Clash& c) { return c.proposed; }),
-        QString());
-    QCOMPARE(Content(existing), QByteArray("old"));
-    QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
-    QVERIFY(f.DocsRows().isEmpty());
-    const QStringList texts = f.Ui().Texts();
-    QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts[0].startsWith(u"53-0-WorkWithStr-File not found"_s), qPrintable(texts[0]));
-}
-
-void TestFilingBatch::batch_data() {
-    QTest::addColumn<Run>("r");
-    const QString pdf = kDoc + ".pdf";
-    QTest::newRow("inner folder") << Run{
-        1, "a.pdf", "--client|1002|--inner-folder|חוזים", {}, 0, "DOC1002/חוזים/מכתב א.pdf", "F"};
-    QTest::newRow("numbering") << Run{
-        1, "a.doc", "--client|1001|--number", {"DOC1001/T4.pdf"}, 0, "DOC1001/T5.doc", "F"};
-    QTest::newRow("own name") << Run{
-        1, "a.doc", "--client|1001|--name|דוח שנתי", {}, 0, "DOC1001/דוח שנתי.doc", "F"};
-    QTest::newRow("clash overwritten")
-        << Run{1, "a.pdf", "--client|1001|--on-clash|overwrite", {pdf}, 0, pdf, "F"};
-    QTest::newRow("mail") << Run{2, "m.eml", "--client|1001", {}, 0, kDoc + ".msg.eml", "F"};
-    QTest::newRow("second mail numbered") << Run{
-        2, "m.eml", "--client|1001|--number", {"DOC1001/E1.msg.eml"}, 0, "DOC1001/E2.msg.eml", "F"};
-    QTest::newRow("unknown client")
-        << Run{1, "a.pdf", "--client|9999", {}, 1, "לא נמצא לקוח מספר 9999"};
-    QTest::newRow("another client's case") << Run{
-        1, "a.pdf", "--client|1006|--case|2", {}, 1, "לא נמצא תיק מספר 2 בתיקי לקוח מספר 1006"};
-    QTest::newRow("unknown inner folder") << Run{1,  "a.pdf", "--client|1001|--inner-folder|אין",
-                                                 {}, 1,       "לא נמצאה ספריה פנימית בשם אין"};
-    QTest::newRow("unknown origin")
-        << Run{1, "a.pdf", "--client|1001|--origin|99", {}, 1, "לא נמצא מקור מסמך בקוד 99"};
-    QTest::newRow("unknown status")
-        << Run{1, "a.pdf", "--client|1001|--status|9", {}, 1, "לא נמצא סטטוס בקוד 9"};
-    QTest::newRow("forbidden name")
-        << Run{1,  "a.pdf", "--client|1001|--name|../x",
-               {}, 1,       "אסור לקלוט כחלק משם קובץ את התווים הבאים : "};
-    QTest::newRow("empty name") << Run{2,  "m.msg", "--client|1001|--name|",
-                                       {}, 1,       "יש לקבוע שם לקובץ הנשמר"};
-    QTest::newRow("clash left alone") << Run{
-        1, "a.pdf", "--client|1001", {pdf}, 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/" + pdf};
-    // Names that differ only in case are one file to the suite's tables.
-    QTest::newRow("clash in another case left alone") << Run{
-        1, "a.pdf", "--client|1001", {kDoc + ".PDF"}, 1, "המסמך לא תויק :\n%D/" + kDoc + ".PDF"};
-    QTest::newRow("clash in another case overwritten") << Run{
-        1, "a.pdf", "--client|1001|--on-clash|overwrite", {kDoc + ".PDF"}, 0, kDoc + ".PDF", "F"};
-    // The copy is written, then cannot take the name: its partial file goes too.
-    QTest::newRow("folder where the file should be")
-        << Run{1, "a.pdf", "--client|1001", {pdf + "/"}, 1, "75-0-WorkWithStr-"};
-    QTest::newRow("usage error") << Run{1, "a.pdf", "--case|2", {}, 2, "--batch needs --client"};
-}
-
-void TestFilingBatch::batch() {
-    QFETCH(Run, r);
-    FilingFixture f;
-    const QString source = f.Source(r.source, "new");
-    for (const QString& rel : r.existing) {
-        if (rel.endsWith('/')) {
-            QVERIFY(QDir().mkpath(f.Docs() + '/' + rel));
-        } else {
-            f.ArchiveFile(rel, "old, longer");
-        }
+    // A dot in a folder name is no extension.
+    void extension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ext");
+        QTest::newRow("dots in the name") << u"/in/letter.final.DOCX"_s << u"DOCX"_s;
+        QTest::newRow("dot in a folder only") << u"/in/v1.2/README"_s << QString();
+        QTest::newRow("Windows path, dot in a folder") << u"C:\\in.x\\mail.eml"_s << u"eml"_s;
+        QTest::newRow("dot at the end") << u"/in/x."_s << QString();
     }
-    const QStringList before = FolderEntries(f.Docs() + u"/DOC1001"_s);
 
-    const ProcessResult p = f.RunBatch(r.options.split('|'), r.mode, source, u"מכתב: א"_s);
+    void extension() {
+        QFETCH(QString, path);
+        QFETCH(QString, ext);
+        QCOMPARE(ExtensionOf(path), ext);
+    }
 
-    QCOMPARE(p.status, r.status);
-    const auto rows = f.DocsRows();
-    if (r.status == 0) {
-        const QString archived = f.Docs() + '/' + r.result;
-        QCOMPARE(p.out, archived + '\n');
-        QVERIFY2(p.err.contains(u"הקובץ נשמר לכתובת המבוקשת"_s), qPrintable(p.err));
-        QCOMPARE(Content(archived), QByteArray("new"));
-        QVERIFY(!QFile::exists(source));
+    void options() {
+        const CommandLine good = ParseCommandLine({"--batch", "--client=1001", kRequest});
+        QCOMPARE(good.error, QString());
+        QCOMPARE(good.filing.client, u"1001"_s);
+        QCOMPARE(good.request, kRequest);
+        QCOMPARE(ParseCommandLine({"--client", "1", kRequest}).error,
+                 u"the filing options need --batch"_s);
+        QCOMPARE(ParseCommandLine({"--batch", "--client"}).error, u"--client needs a value"_s);
+    }
+
+    void optionsRefused_data() {
+        using L = QList<QByteArray>;
+        QTest::addColumn<L>("args");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no such date")
+            << L{"--created", "31-02-2026"} << u"not a date DD-MM-YYYY: 31-02-2026"_s;
+        QTest::newRow("reminder without a time")
+            << L{"--reminder", "01-01-2027"}
+            << u"not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027"_s;
+        QTest::newRow("popup without a reminder") << L{"--popup"} << u"--popup needs --reminder"_s;
+        QTest::newRow("name and number")
+            << L{"--name", "a", "--number"} << u"--name and --number exclude each other"_s;
+        QTest::newRow("origin not a number") << L{"--origin", "x"} << u"not a number: x"_s;
+        QTest::newRow("unknown clash answer")
+            << L{"--on-clash", "rename"} << u"--on-clash takes skip or overwrite, not: rename"_s;
+    }
+
+    void optionsRefused() {
+        using L = QList<QByteArray>;
+        QFETCH(L, args);
+        QFETCH(QString, error);
+        QCOMPARE(ParseCommandLine(L{"--batch", "--client", "1"} + args + L{kRequest}).error, error);
+    }
+
+    // The typed name of a mail becomes its file name, cleaned: it cannot lead out of the folder.
+    void mailNameStaysInFolder_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("parent folders") << u"..\\..\\יציאה"_s << u"....יציאה.msg"_s;
+        QTest::newRow("every forbidden character")
+            << u"/a\\b:c*d?e\"f<g>h|i. 2"_s << u"abcdefghi. 2.msg"_s;
+    }
+
+    void mailNameStaysInFolder() {
+        QFETCH(QString, typed);
+        QFETCH(QString, fileName);
+        FilingFixture f;
+        const QString archived =
+            FileInto(f, RequestMode::Mail, f.Source(u"m.msg"_s, "mail"), typed);
+        QCOMPARE(archived, f.Docs() + u"/DOC1001/"_s + fileName);
+        QCOMPARE(Content(archived), QByteArray("mail"));
+        QCOMPARE(f.DocsRows().size(), 1);
+        QCOMPARE(f.Ui().Texts(), QStringList{u"הקובץ נשמר לכתובת המבוקשת"_s});
+    }
+
+    // A file replaced by the copy is not removed when the row cannot be saved: the earlier row
+    // of that path may still describe it.
+    void unsavedRowKeepsReplacedFile() {
+        FilingFixture f;
+        const QString source = f.Source(u"x.pdf"_s, "new");
+        const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
+        Execute(u"MDOCS"_s, u"ALTER TABLE DOCS RENAME TO DOCS_AWAY"_s);
+        QCOMPARE(FileInto(f, RequestMode::Document, source, {},
+                          [](const Clash& c) { return c.proposed; }),
+                 QString());
+        QCOMPARE(Content(existing), QByteArray("new"));
+        QCOMPARE(Content(source), QByteArray("new"));
+        const QStringList texts = f.Ui().Texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s),
+                 qPrintable(texts[0]));
+    }
+
+    // A copy that fails leaves the file it was to replace as it was, and nothing beside it.
+    void failedCopyKeepsEarlierFile() {
+        FilingFixture f;
+        const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
+        const QString source = f.Source(u"x.pdf"_s);
+        QVERIFY(QFile::remove(source));
+        QCOMPARE(FileInto(f, RequestMode::Document, source, {},
+                          [](const Clash& c) { return c.proposed; }),
+                 QString());
+        QCOMPARE(Content(existing), QByteArray("old"));
+        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
+        QVERIFY(f.DocsRows().isEmpty());
+        const QStringList texts = f.Ui().Texts();
+        QCOMPARE(texts.size(), 1);
+        QVERIFY2(texts[0].startsWith(u"53-0-WorkWithStr-File not found"_s), qPrintable(texts[0]));
+    }
+
+    void batch_data() {
+        QTest::addColumn<Run>("r");
+        const QString pdf = kDoc + ".pdf";
+        QTest::newRow("inner folder") << Run{1,  "a.pdf", "--client|1002|--inner-folder|חוזים",
+                                             {}, 0,       "DOC1002/חוזים/מכתב א.pdf",
+                                             "F"};
+        QTest::newRow("numbering") << Run{
+            1, "a.doc", "--client|1001|--number", {"DOC1001/T4.pdf"}, 0, "DOC1001/T5.doc", "F"};
+        QTest::newRow("own name") << Run{
+            1, "a.doc", "--client|1001|--name|דוח שנתי", {}, 0, "DOC1001/דוח שנתי.doc", "F"};
+        QTest::newRow("clash overwritten")
+            << Run{1, "a.pdf", "--client|1001|--on-clash|overwrite", {pdf}, 0, pdf, "F"};
+        QTest::newRow("mail") << Run{2, "m.eml", "--client|1001", {}, 0, kDoc + ".msg.eml", "F"};
+        QTest::newRow("second mail numbered") << Run{
+            2,  "m.eml", "--client|1001|--number", {"DOC1001/E1.msg.eml"}, 0, "DOC1001/E2.msg.eml",
+            "F"};
+        QTest::newRow("unknown client")
+            << Run{1, "a.pdf", "--client|9999", {}, 1, "לא נמצא לקוח מספר 9999"};
+        QTest::newRow("another client's case") << Run{
+            1, "a.pdf", "--client|1006|--case|2", {}, 1, "לא נמצא תיק מספר 2 בתיקי לקוח מספר 1006"};
+        QTest::newRow("unknown inner folder") << Run{
+            1, "a.pdf", "--client|1001|--inner-folder|אין", {}, 1, "לא נמצאה ספריה פנימית בשם אין"};
+        QTest::newRow("unknown origin")
+            << Run{1, "a.pdf", "--client|1001|--origin|99", {}, 1, "לא נמצא מקור מסמך בקוד 99"};
+        QTest::newRow("unknown status")
+            << Run{1, "a.pdf", "--client|1001|--status|9", {}, 1, "לא נמצא סטטוס בקוד 9"};
+        QTest::newRow("forbidden name")
+            << Run{1,  "a.pdf", "--client|1001|--name|../x",
+                   {}, 1,       "אסור לקלוט כחלק משם קובץ את התווים הבאים : "};
+        QTest::newRow("empty name")
+            << Run{2, "m.msg", "--client|1001|--name|", {}, 1, "יש לקבוע שם לקובץ הנשמר"};
+        QTest::newRow("clash left alone") << Run{
+            1, "a.pdf", "--client|1001", {pdf}, 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/" + pdf};
+        // Names that differ only in case are one file to the suite's tables.
+        QTest::newRow("clash in another case left alone")
+            << Run{1,
+                   "a.pdf",
+                   "--client|1001",
+                   {kDoc + ".PDF"},
+                   1,
+                   "המסמך לא תויק :\n%D/" + kDoc + ".PDF"};
+        QTest::newRow("clash in another case overwritten") << Run{
+            1,  "a.pdf", "--client|1001|--on-clash|overwrite", {kDoc + ".PDF"}, 0, kDoc + ".PDF",
+            "F"};
+        // The copy is written, then cannot take the name: its partial file goes too.
+        QTest::newRow("folder where the file should be")
+            << Run{1, "a.pdf", "--client|1001", {pdf + "/"}, 1, "75-0-WorkWithStr-"};
+        QTest::newRow("usage error")
+            << Run{1, "a.pdf", "--case|2", {}, 2, "--batch needs --client"};
+    }
+
+    void batch() {
+        QFETCH(Run, r);
+        FilingFixture f;
+        const QString source = f.Source(r.source, "new");
+        for (const QString& rel : r.existing) {
+            if (rel.endsWith('/')) {
+                QVERIFY(QDir().mkpath(f.Docs() + '/' + rel));
+            } else {
+                f.ArchiveFile(rel, "old, longer");
+            }
+        }
+        const QStringList before = FolderEntries(f.Docs() + u"/DOC1001"_s);
+
+        const ProcessResult p = f.RunBatch(r.options.split('|'), r.mode, source, u"מכתב: א"_s);
+
+        QCOMPARE(p.status, r.status);
+        const auto rows = f.DocsRows();
+        if (r.status == 0) {
+            const QString archived = f.Docs() + '/' + r.result;
+            QCOMPARE(p.out, archived + '\n');
+            QVERIFY2(p.err.contains(u"הקובץ נשמר לכתובת המבוקשת"_s), qPrintable(p.err));
+            QCOMPARE(Content(archived), QByteArray("new"));
+            QVERIFY(!QFile::exists(source));
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows.first()["FULLNAME"].toString(), FullName(r.result));
+            QCOMPARE(rows.first()["SUG"].toString(), r.sug);
+            QCOMPARE(rows.first()["PARTOF"].toInt(), r.mode == 1 ? 2 : 1);
+            return;
+        }
+        QCOMPARE(p.out, QString());
+        // The console writes a message's line breaks as new lines.
+        QVERIFY2(p.err.contains(r.result.replace(u"%D"_s, f.Docs())), qPrintable(p.err));
+        QVERIFY(!p.err.contains(u"הקובץ נשמר"_s));
+        QCOMPARE(Content(source), QByteArray("new"));
+        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), before);
+        for (const QString& rel : r.existing) {
+            if (!rel.endsWith('/')) {
+                QCOMPARE(Content(f.Docs() + '/' + rel), QByteArray("old, longer"));
+            }
+        }
+        QVERIFY(rows.isEmpty());
+    }
+
+    // Every option reaches the row and the reminders as the dialog's fields would.
+    void everyDetail() {
+        FilingFixture f;
+        const QStringList options =
+            u"--client|1001|--case|4|--description|חוזה|--more-description|נספח|--remark|נחתם היום|"
+            "--origin|3|--status|1|--handlers|יוסי לוי;מיכל ברק|--received|01-02-2026|"
+            "--created|15-01-2026|--reminder|20-03-2026 10:30|--popup"_s.split('|');
+        QCOMPARE(f.RunBatch(options, 1, f.Source(u"r.pdf"_s), u"דוח"_s).status, 0);
+        const auto rows = f.DocsRows();
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first()["FULLNAME"].toString(), FullName(r.result));
-        QCOMPARE(rows.first()["SUG"].toString(), r.sug);
-        QCOMPARE(rows.first()["PARTOF"].toInt(), r.mode == 1 ? 2 : 1);
-        return;
-    }
-    QCOMPARE(p.out, QString());
-    // The console writes a message's line breaks as new lines.
-    QVERIFY2(p.err.contains(r.result.replace(u"%D"_s, f.Docs())), qPrintable(p.err));
-    QVERIFY(!p.err.contains(u"הקובץ נשמר"_s));
-    QCOMPARE(Content(source), QByteArray("new"));
-    QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), before);
-    for (const QString& rel : r.existing) {
-        if (!rel.endsWith('/')) {
-            QCOMPARE(Content(f.Docs() + '/' + rel), QByteArray("old, longer"));
+        QVariantMap row = rows.first();
+        for (const char* date : {"RECIEVEDATE", "DATECREATED", "MEMODATE"}) {
+            row[date] = row[date].toDateTime().date().toString(Qt::ISODate);
         }
+        const QStringList expected =
+            ("FULLNAME=" + FullName(u"DOC1001/H/1001-4/דוח.pdf"_s) +
+             "|SUG=H|IDTIK=2|TIK=4|NUM=1001-4|TEUR=חוזה|SECTEUR=נספח|PARTOF=3|STATUS=1|"
+             "METAPEL=יוסי לוי;מיכל ברק|MEMOHOUR=10:30|RECIEVEDATE=2026-02-01|"
+             "DATECREATED=2026-01-15|MEMODATE=2026-03-20")
+                .split('|');
+        for (const QString& column : expected) {
+            const QString name = column.section('=', 0, 0);
+            QCOMPARE(name + '=' + row[name].toString(), column);
+        }
+        QVERIFY(!row["ISMEMO"].toBool());
+        QVERIFY(row["ISJUMPMEMO"].toBool());
+        QVERIFY(row["BODY"].toString().endsWith(u" -- נחתם היום"_s));
+        QStringList handlers;
+        for (const QVariantMap& memo :
+             Rows(u"BM"_s, "SELECT * FROM UMEMO WHERE ID=" + row["ID"].toString())) {
+            handlers << memo["METAPEL"].toString();
+        }
+        handlers.sort();
+        // A pop-up and a regular reminder for each handler.
+        QCOMPARE(handlers, (QStringList{"יוסי לוי", "יוסי לוי", "מיכל ברק", "מיכל ברק"}));
     }
-    QVERIFY(rows.isEmpty());
-}
-
-// Every option reaches the row and the reminders as the dialog's fields would.
-void TestFilingBatch::everyDetail() {
-    FilingFixture f;
-    const QStringList options =
-        u"--client|1001|--case|4|--description|חוזה|--more-description|נספח|--remark|נחתם היום|"
-        "--origin|3|--status|1|--handlers|יוסי לוי;מיכל ברק|--received|01-02-2026|"
-        "--created|15-01-2026|--reminder|20-03-2026 10:30|--popup"_s.split('|');
-    QCOMPARE(f.RunBatch(options, 1, f.Source(u"r.pdf"_s), u"דוח"_s).status, 0);
-    const auto rows = f.DocsRows();
-    QCOMPARE(rows.size(), 1);
-    QVariantMap row = rows.first();
-    for (const char* date : {"RECIEVEDATE", "DATECREATED", "MEMODATE"}) {
-        row[date] = row[date].toDateTime().date().toString(Qt::ISODate);
-    }
-    const QStringList expected =
-        ("FULLNAME=" + FullName(u"DOC1001/H/1001-4/דוח.pdf"_s) +
-         "|SUG=H|IDTIK=2|TIK=4|NUM=1001-4|TEUR=חוזה|SECTEUR=נספח|PARTOF=3|STATUS=1|"
-         "METAPEL=יוסי לוי;מיכל ברק|MEMOHOUR=10:30|RECIEVEDATE=2026-02-01|"
-         "DATECREATED=2026-01-15|MEMODATE=2026-03-20")
-            .split('|');
-    for (const QString& column : expected) {
-        const QString name = column.section('=', 0, 0);
-        QCOMPARE(name + '=' + row[name].toString(), column);
-    }
-    QVERIFY(!row["ISMEMO"].toBool());
-    QVERIFY(row["ISJUMPMEMO"].toBool());
-    QVERIFY(row["BODY"].toString().endsWith(u" -- נחתם היום"_s));
-    QStringList handlers;
-    for (const QVariantMap& memo :
-         Rows(u"BM"_s, "SELECT * FROM UMEMO WHERE ID=" + row["ID"].toString())) {
-        handlers << memo["METAPEL"].toString();
-    }
-    handlers.sort();
-    // A pop-up and a regular reminder for each handler.
-    QCOMPARE(handlers, (QStringList{"יוסי לוי", "יוסי לוי", "מיכל ברק", "מיכל ברק"}));
-}
+};
 
 QTEST_MAIN(TestFilingBatch)
 #include "test_filing_batch.moc"

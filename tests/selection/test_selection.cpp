@@ -165,832 +165,803 @@ class TestSelection : public QObject {
     test::ScriptedUi& Ui() { return **ui_; }
 
   private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
-    void clientList();
-    void clientSearch_data();
-    void clientSearch();
-    void searchBoxSwitchesToHebrew_data();
-    void searchBoxSwitchesToHebrew();
-    void unreachableDatabaseReported();
-    void namesOfOneClient_data();
-    void namesOfOneClient();
-    void allNames();
-    void namesSearch_data();
-    void namesSearch();
-    void kindColumn_data();
-    void kindColumn();
-    void layoutSaveReopenReset_data();
-    void layoutSaveReopenReset();
-    void brokenLayoutFile();
-    void check1Persisted();
-
-    void keyboard_data();
-    void keyboard();
-    void endOfTheWholeList();
-    void writersNotBlocked();
-    void indexAgreesWithScan_data();
-    void indexAgreesWithScan();
-    void namesWindowFitsItsColumns();
-    void searchIndexAddedLater();
-
-    void chooseClient_data();
-    void chooseClient();
-    void clientTeur();
-    void clientCaseNeedsClient();
-    void chooseCase_data();
-    void chooseCase();
-    void unreadableKindName_data();
-    void unreadableKindName();
-    void closingKeepsTheChoice_data();
-    void closingKeepsTheChoice();
-};
-
-void TestSelection::initTestCase() {
-    env_ = std::make_unique<test::TestEnv>();
-    SampleOptions options = kServer ? TestServerOptions() : SampleOptions{};
-    if (kServer) {
-        ZV_REQUIRE_TEST_SERVER(options);
-    }
-    options.clients = kClientCount;
-    CreateSampleInstallation(env_->DataDir(), options);
-    init();  // the state every test starts from, for the rows added here
-    // A client whose number holds an apostrophe, with cases of its own.
-    Database::Open(u"OFFICE"_s, kServer)
-        ->Execute(
-            u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
-            "VALUES ('77''7', 'אנה', 'טל', '03-7777777')"_s);
-    auto zorva = Database::Open(u"ZORVA"_s, kServer);
-    for (const char* row : {"0, 'F', NULL, NULL, NULL", "1, 'N', '1', '77''7-1', NULL",
-                            "11, 'T', '2', '77''7-2', '2'", "11, 'T', '3', '77''7-3', '3'",
-                            "11, 'T', '4', '77''7-4', NULL"}) {
+    void initTestCase() {
+        env_ = std::make_unique<test::TestEnv>();
+        SampleOptions options = kServer ? TestServerOptions() : SampleOptions{};
+        if (kServer) {
+            ZV_REQUIRE_TEST_SERVER(options);
+        }
+        options.clients = kClientCount;
+        CreateSampleInstallation(env_->DataDir(), options);
+        init();  // the state every test starts from, for the rows added here
+        // A client whose number holds an apostrophe, with cases of its own.
+        Database::Open(u"OFFICE"_s, kServer)
+            ->Execute(
+                u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
+                "VALUES ('77''7', 'אנה', 'טל', '03-7777777')"_s);
+        auto zorva = Database::Open(u"ZORVA"_s, kServer);
+        for (const char* row : {"0, 'F', NULL, NULL, NULL", "1, 'N', '1', '77''7-1', NULL",
+                                "11, 'T', '2', '77''7-2', '2'", "11, 'T', '3', '77''7-3', '3'",
+                                "11, 'T', '4', '77''7-4', NULL"}) {
+            zorva->Execute(
+                u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, "
+                "L_NAME, TELEFON) VALUES ('77''7', "_s +
+                QString::fromUtf8(row) + u", 'אנה', 'טל', '03-7777777')"_s);
+        }
+        QStringList extra;
+        for (int i = 0; i < kExtraNames; ++i) {
+            extra << u"('9%1', 1, 'N', '1', '9%1-1', NULL, 'שורה', 'מספר %1', '08-%1')"_s.arg(i);
+        }
         zorva->Execute(
-            u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, "
-            "L_NAME, TELEFON) VALUES ('77''7', "_s +
-            QString::fromUtf8(row) + u", 'אנה', 'טל', '03-7777777')"_s);
+            u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, L_NAME, "
+            "TELEFON) VALUES "_s +
+            extra.join(','));
+        // A backslash as users type it, and the two cases of a Latin name.
+        Database::Open(u"OFFICE"_s, kServer)
+            ->Execute(
+                u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
+                "VALUES ('8001', 'אבי', 'כץ\\לוי', '03-8888888'), ('8002', 'SHAUN', 'o''neil', NULL)"_s);
+        zorva->Execute(
+            u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, F_NAME, L_NAME, TELEFON) "
+            "VALUES ('8001', 0, 'F', 'אבי', 'כץ\\לוי', '03-8888888'), "
+            "('8002', 0, 'F', 'SHAUN', 'o''neil', NULL)"_s);
+        cleanup();
     }
-    QStringList extra;
-    for (int i = 0; i < kExtraNames; ++i) {
-        extra << u"('9%1', 1, 'N', '1', '9%1-1', NULL, 'שורה', 'מספר %1', '08-%1')"_s.arg(i);
+
+    void init() {
+        // As at start-up: the installation's settings, and on the server its login and flags.
+        ResetState();
+        SetBasicParam();
+        GetMSSQLParam();
+        const QString names =
+            u"0 לקוח|1 תיק אזרחי|2 תיק עבודה|3 תיק גירושין|4 תיק הוצל\"פ|"
+            "5 תיק ליטיגציה|6 תיק חברות|10 תיק מקרקעין|11 תיק כללי|"
+            "17 תיק מיוחד|1002 תיקי צוואות|1026 תיקי ירושה"_s;
+        QMap<QString, QString> kinds;
+        for (const QString& kind : names.split('|')) {
+            kinds.insert(kind.section(' ', 0, 0), kind.section(' ', 1));
+        }
+        SetOptKeyNames(kinds);
+        watchdog_ = std::make_unique<test::Watchdog>(std::chrono::seconds(60));
+        ui_ = std::make_unique<test::ScopedScriptedUi>();
+        QDir(env_->DataDir() + u"/MGRX"_s).removeRecursively();
+        SaveSetting(u"KAVEX32"_s, u"General"_s, u"AddInOnLakTik"_s, {});
     }
-    zorva->Execute(
-        u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, L_NAME, "
-        "TELEFON) VALUES "_s +
-        extra.join(','));
-    // A backslash as users type it, and the two cases of a Latin name.
-    Database::Open(u"OFFICE"_s, kServer)
-        ->Execute(
-            u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
-            "VALUES ('8001', 'אבי', 'כץ\\לוי', '03-8888888'), ('8002', 'SHAUN', 'o''neil', NULL)"_s);
-    zorva->Execute(
-        u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, F_NAME, L_NAME, TELEFON) "
-        "VALUES ('8001', 0, 'F', 'אבי', 'כץ\\לוי', '03-8888888'), "
-        "('8002', 0, 'F', 'SHAUN', 'o''neil', NULL)"_s);
-    cleanup();
-}
 
-void TestSelection::init() {
-    // As at start-up: the installation's settings, and on the server its login and flags.
-    ResetState();
-    SetBasicParam();
-    GetMSSQLParam();
-    const QString names =
-        u"0 לקוח|1 תיק אזרחי|2 תיק עבודה|3 תיק גירושין|4 תיק הוצל\"פ|"
-        "5 תיק ליטיגציה|6 תיק חברות|10 תיק מקרקעין|11 תיק כללי|"
-        "17 תיק מיוחד|1002 תיקי צוואות|1026 תיקי ירושה"_s;
-    QMap<QString, QString> kinds;
-    for (const QString& kind : names.split('|')) {
-        kinds.insert(kind.section(' ', 0, 0), kind.section(' ', 1));
+    void cleanup() {
+        ui_.reset();
+        watchdog_.reset();
     }
-    SetOptKeyNames(kinds);
-    watchdog_ = std::make_unique<test::Watchdog>(std::chrono::seconds(60));
-    ui_ = std::make_unique<test::ScopedScriptedUi>();
-    QDir(env_->DataDir() + u"/MGRX"_s).removeRecursively();
-    SaveSetting(u"KAVEX32"_s, u"General"_s, u"AddInOnLakTik"_s, {});
-}
 
-void TestSelection::cleanup() {
-    ui_.reset();
-    watchdog_.reset();
-}
-
-void TestSelection::clientList() {
-    ListWindow w(kClients);
-    w.show();
-    // Every client, by number, read as far as the grid shows them.
-    // The first rows come first, the count once the event loop is free.
-    QCOMPARE(w.Model().rowCount(), PagedRows::kPage);
-    QCOMPARE(Counter(w), u"רשומה מס' 1 מתוך  "_s);
-    QTRY_COMPARE(Counter(w), u"רשומה מס' 1 מתוך  1,503"_s);
-    QCOMPARE(w.RecordCount(), kClientCount + 3);
-    QCOMPARE(w.CurrentRecord().value("NUM").toString(), u"10001"_s);
-    // Counting leaves the rows that follow the first batch to be read, none lost or repeated.
-    const auto all = Column(w, u"NUM"_s);
-    QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), kClientCount + 3);
-    QVERIFY(std::is_sorted(all.begin(), all.end()));
-    QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
-    Grid(w)->setCurrentIndex(w.Model().index(40, 0));
-    QCOMPARE(Counter(w), u"רשומה מס' 41 מתוך  1,503"_s);
-}
-
-// By name with an apostrophe, by telephone, and with no hits; the search button with an
-// empty box then lists everyone again.
-void TestSelection::clientSearch_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("nums");
-    QTest::newRow("name with an apostrophe") << u"O'Neil"_s << QStringList{"1004", "8002"};
-    QTest::newRow("telephone") << u"03-502"_s << QStringList{"1002"};
-    QTest::newRow("no hits") << u"zzz"_s << QStringList{};
-}
-
-void TestSelection::clientSearch() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, nums);
-    ListWindow w(kClients);
-    w.show();
-    Search(w, text);
-    QCOMPARE(Column(w, u"NUM"_s), nums);
-    QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %2"_s.arg(nums.isEmpty() ? 0 : 1).arg(nums.size()));
-    QCOMPARE(w.HasCurrentRow(), !nums.isEmpty());
-    for (int row = 0; row < w.Model().rowCount(); ++row) {
-        QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
-    }
-    w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
-    Click(w, "cmdSearch");
-    QCOMPARE(w.RecordCount(), kClientCount + 3);
-}
-
-void TestSelection::searchBoxSwitchesToHebrew_data() {
-    QTest::addColumn<bool>("names");
-    QTest::newRow("clients") << false;
-    QTest::newRow("names") << true;
-}
-
-void TestSelection::searchBoxSwitchesToHebrew() {
-    QFETCH(bool, names);
-    test::ScopedRecordingKeyboard keyboard;
-    ListWindow w(names ? kNames : kClients);
-    w.show();
-    QFocusEvent focus(QEvent::FocusIn);
-    QApplication::sendEvent(w.findChild<QLineEdit*>(u"txtSearch"_s), &focus);
-    QCOMPARE(keyboard.Loaded(), QStringList{"0000040D"});
-}
-
-void TestSelection::unreachableDatabaseReported() {
-    if (kServer) {
-        SetDataSource(env_->Root() + u"/no-server,1"_s);
-    } else {
-        SetMainPath(env_->Root() + u"/no-installation"_s);
-    }
-    ListWindow w(kNames);
-    w.show();
-    QCOMPARE(Counter(w), u"רשומה מס' 0 מתוך  0"_s);
-    Search(w, u"כהן"_s);
-    const auto texts = Ui().Texts();
-    QCOMPARE(texts.size(), 2);
-    QVERIFY2(texts[0].contains(u"--"_s), qPrintable(texts[0]));
-    QCOMPARE(texts[1], u"424-DoSearch-Object required"_s);
-    Ui().Clear();
-}
-
-// A client's list holds the case kinds only, by kind and within a kind by case number.
-void TestSelection::namesOfOneClient_data() {
-    QTest::addColumn<QString>("client");
-    QTest::addColumn<QString>("text");  // null: no search
-    QTest::addColumn<QStringList>("kinds");
-    QTest::newRow("every kind") << u"1001"_s << QString()
-                                << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11"};
-    QTest::newRow("general cases") << u"1002"_s << QString() << QStringList{"4", "11", "11", "11"};
-    QTest::newRow("apostrophe in the number")
-        << u"77'7"_s << QString() << QStringList{"1", "11", "11", "11"};
-    QTest::newRow("searched") << u"77'7"_s << u"4"_s << QStringList{"11"};
-}
-
-void TestSelection::namesOfOneClient() {
-    QFETCH(QString, client);
-    QFETCH(QString, text);
-    QFETCH(QStringList, kinds);
-    ListWindow w(kNames);
-    w.SetClientNum(client);
-    w.show();
-    if (!text.isNull()) {
-        Search(w, text);
-    }
-    QCOMPARE(Column(w, u"OptKey"_s), kinds);
-    QCOMPARE(Column(w, u"LakNum"_s), QStringList(kinds.size(), client));
-    const auto tiks = Column(w, u"Tik"_s);
-    for (int i = 1; i < tiks.size(); ++i) {
-        QVERIFY(kinds[i] != kinds[i - 1] || tiks[i - 1] <= tiks[i]);
-    }
-}
-
-// Opened without a client the list is empty; an empty search lists the names of every kind
-// of the list, by kind and client.
-void TestSelection::allNames() {
-    ListWindow w(kNames);
-    w.show();
-    QCOMPARE(Counter(w), u"רשומה מס' 0 מתוך  0"_s);
-    Search(w, {});
-    QList<QPair<int, QString>> keys;
-    QSet<int> kinds;
-    for (const auto& row : AllRows(w)) {
-        keys << qMakePair(row.value("OptKey").toInt(), row.value("LakNum").toString());
-        kinds << keys.last().first;
-    }
-    QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 10, 11}));
-    QCOMPARE(w.RecordCount(), keys.size());
-    QVERIFY(std::is_sorted(keys.begin(), keys.end()));
-}
-
-// A last name reaches the names of every kind, a first name only those of the list's kinds.
-void TestSelection::namesSearch_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("rows");  // LakNum:OptKey
-    QTest::newRow("last name, every kind") << u"רוזן"_s << QStringList{"1005:15"};
-    QTest::newRow("first name of another kind") << u"יוסי"_s << QStringList{};
-    QTest::newRow("apostrophe") << u"ג'ב"_s << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
-    QTest::newRow("wildcards") << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
-                               << QStringList{"1004:0", "8002:0", "1004:2", "1004:3"};
-}
-
-void TestSelection::namesSearch() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, rows);
-    ListWindow w(kNames);
-    w.show();
-    Search(w, text);
-    QStringList found;
-    for (const auto& row : AllRows(w)) {
-        found << row.value("LakNum").toString() + ":" + row.value("OptKey").toString();
-    }
-    QCOMPARE(found, rows);
-    QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
-}
-
-// The kind column names a general case by its kind, on the file; without its kind, by the
-// number.
-void TestSelection::kindColumn_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("match");
-    QTest::addColumn<QString>("shown");
-    const QString general = kServer ? u"תיק כללי"_s : QString();
-    QTest::newRow("kind of its own")
-        << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=4", "TIK_ID=2"} << u"תיק הוצל\"פ"_s;
-    QTest::newRow("general case of a named kind")
-        << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=11", "TIK_ID=26"}
-        << (kServer ? general : u"תיקי ירושה"_s);
-    QTest::newRow("general case of an unnamed kind")
-        << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID=3"}
-        << (kServer ? general : u""_s);
-    QTest::newRow("general case without a kind")
-        << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="}
-        << (kServer ? general : u"11"_s);
-    QTest::newRow("kind without a name")
-        << u"רוזן"_s << QStringList{"LakNum=1005", "OptKey=15"} << u"15"_s;
-}
-
-void TestSelection::kindColumn() {
-    QFETCH(QString, text);
-    QFETCH(QStringList, match);
-    QFETCH(QString, shown);
-    ListWindow w(kNames);
-    w.show();
-    Search(w, text);
-    const int row = SelectRow(w, match);
-    QVERIFY(row >= 0);
-    QCOMPARE(w.Model().index(row, ColumnOf(w, u"OptKey"_s)).data().toString(), shown);
-}
-
-void TestSelection::layoutSaveReopenReset_data() {
-    QTest::addColumn<bool>("names");
-    QTest::addColumn<QString>("file");
-    QTest::newRow("clients") << false << u"AddInLak.grx"_s;
-    QTest::newRow("names") << true << u"AddInLF.grx"_s;
-}
-
-void TestSelection::layoutSaveReopenReset() {
-    QFETCH(bool, names);
-    QFETCH(QString, file);
-    const ListVariant v = names ? kNames : kClients;
-    const QString path = env_->DataDir() + "/MGRX/" + MyUser() + "/" + file;
-    const GridColumns builtIn = names ? NamesColumns() : ClientColumns();
-    GridColumns saved;
-    {
-        ListWindow w(v);
+    void clientList() {
+        ListWindow w(kClients);
         w.show();
-        QCOMPARE(w.ShownColumns(), builtIn);
-        auto* header = Grid(w)->horizontalHeader();
-        header->moveSection(4, 0);
-        header->resizeSection(header->logicalIndex(2), 222);
-        Grid(w)->setColumnHidden(header->logicalIndex(1), true);
-        saved = w.ShownColumns();
-        QVERIFY(saved != builtIn);
-        Click(w, "Command1");
-        QVERIFY(QFile::exists(path));
-    }
-    ListWindow again(v);
-    again.show();
-    QCOMPARE(again.ShownColumns(), saved);
-    QCOMPARE(Grid(again)->horizontalHeader()->sectionSize(2), 222);
-    QVERIFY(Grid(again)->isColumnHidden(1));
-    Click(again, "CmdReset");
-    QVERIFY(!QFile::exists(path));
-    QCOMPARE(again.ShownColumns(), builtIn);
-}
-
-void TestSelection::brokenLayoutFile() {
-    QVERIFY(
-        test::WriteFile(env_->DataDir() + "/MGRX/" + MyUser() + "/AddInLak.grx", "{ not a layout"));
-    ListWindow w(kClients);
-    w.show();
-    QCOMPARE(w.ShownColumns(), ClientColumns());
-    QCOMPARE(Ui().Texts().size(), 1);
-    QVERIFY(Ui().Texts().first().startsWith(u"5-GetTeurTik-"_s));
-    Ui().Clear();
-}
-
-void TestSelection::check1Persisted() {
-    for (const bool tick : {true, false}) {
-        {
-            ListWindow w(kNames);
-            w.show();
-            auto* box = w.findChild<QCheckBox*>(u"Check1"_s);
-            QCOMPARE(box->isChecked(), !tick);
-            box->click();
-            QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"AddInOnLakTik"_s),
-                     tick ? u"1"_s : u"0"_s);
-        }
-        ListWindow again(kNames);
-        again.show();
-        QCOMPARE(again.findChild<QCheckBox*>(u"Check1"_s)->isChecked(), tick);
-    }
-}
-
-// Keys as a person presses them, from the window's opening: the row chosen (-1: closed
-// without a choice; -2: still open) and the control that has the focus at the end.
-void TestSelection::keyboard_data() {
-    QTest::addColumn<bool>("names");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QList<int>>("keys");
-    QTest::addColumn<int>("chosen");
-    QTest::addColumn<QString>("focus");
-    const int enter = Qt::Key_Return;
-    const int down = Qt::Key_Down;
-    QTest::newRow("Page Down enters the grid on its current row, keypad Enter chooses")
-        << false << QString() << QList<int>{Qt::Key_PageDown, Qt::Key_Enter} << 0 << u"TDBGrid1"_s;
-    QTest::newRow("Escape in the search box")
-        << false << u"כהן"_s << QList<int>{enter, Qt::Key_Escape} << -1 << u"txtSearch"_s;
-    QTest::newRow("Tab leaves the grid for the choose button")
-        << true << u"ישראלי"_s << QList<int>{enter, down, down, Qt::Key_Tab} << -2 << u"CmdOK"_s;
-}
-
-void TestSelection::keyboard() {
-    QFETCH(bool, names);
-    QFETCH(QString, text);
-    QFETCH(QList<int>, keys);
-    QFETCH(int, chosen);
-    QFETCH(QString, focus);
-    ListWindow w(names ? kNames : kClients);
-    w.show();
-    w.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&w));
-    QCOMPARE(QApplication::focusWidget()->objectName(), u"txtSearch"_s);
-    w.findChild<QLineEdit*>(u"txtSearch"_s)->setText(text);
-    QString focused;
-    for (const int key : keys) {
-        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
-        // A window that closed keeps the focus nowhere: the last control that had it.
-        if (const auto* now = QApplication::focusWidget()) {
-            focused = now->objectName();
-        }
-    }
-    QCOMPARE(focused, focus);
-    QCOMPARE(w.isVisible(), chosen == -2);
-    QCOMPARE(w.IsCancel(), chosen == -1);
-    if (chosen >= 0) {
-        QCOMPARE(w.AbsolutePosition(), chosen);
-        QVERIFY(w.HasCurrentRow());
-    }
-    if (chosen != -1) {
-        // The whole current row is marked, and nothing else.
-        const auto marked = Grid(w)->selectionModel()->selectedRows();
-        QCOMPARE(marked.size(), 1);
-        QCOMPARE(marked.first().row(), w.AbsolutePosition());
-        QCOMPARE(Grid(w)->selectionModel()->selectedIndexes().size(), w.Model().columnCount());
-    }
-}
-
-// The whole list is there from the start: its end is one key or one drag away, and only
-// the rows near the view are kept.
-void TestSelection::endOfTheWholeList() {
-    ListWindow w(kNames);
-    w.resize(800, 400);
-    w.show();
-    Search(w, {});
-    QTRY_VERIFY(w.Model().Counted());
-    const auto count = static_cast<int>(w.RecordCount());
-    QVERIFY(count > 3 * PagedRows::kPage);
-    QCOMPARE(w.Model().rowCount(), count);
-
-    // The last row of the list as the database orders it, read to the end.
-    auto zorva = Database::Open(u"ZORVA"_s, kServer);
-    QSqlQuery q(zorva->Handle());
-    QVERIFY(q.exec(zorva->EngineSql(NamesSearchQuery(kServer, {}, {}).Text())));
-    int read = 0;
-    QString lastKind;
-    while (q.next()) {
-        ++read;
-        lastKind = q.value(u"OptKey"_s).toString() + ':' + q.value(u"LakNum"_s).toString();
-    }
-    QCOMPARE(read, count);
-
-    Grid(w)->setFocus();
-    QTest::keyClick(Grid(w), Qt::Key_End, Qt::ControlModifier);
-    QCOMPARE(w.AbsolutePosition(), count - 1);
-    const auto row = w.CurrentRecord();
-    QCOMPARE(row.value(u"OptKey"_s).toString() + ':' + row.value(u"LakNum"_s).toString(), lastKind);
-    QCOMPARE(Counter(w),
-             u"רשומה מס' %1 מתוך  %2"_s.arg(count).arg(QLocale(QLocale::English).toString(count)));
-    QCOMPARE(w.Model().index(count - 1, ColumnOf(w, {})).data().toInt(), count);
-
-    // Dragging the bar to its end shows the last row.
-    QTest::keyClick(Grid(w), Qt::Key_Home, Qt::ControlModifier);
-    auto* bar = Grid(w)->verticalScrollBar();
-    bar->setValue(bar->maximum());
-    const auto* viewport = Grid(w)->viewport();
-    const int bottom = Grid(w)->rowAt(viewport->height() - 2);
-    QCOMPARE(bottom, count - 1);
-    QVERIFY(!w.Model().index(bottom, ColumnOf(w, u"LakNum"_s)).data().toString().isEmpty());
-
-    // Every row on the way down, a page at a time, with a bounded memory.
-    for (int r = 0; r < count; r += 97) {
-        Grid(w)->setCurrentIndex(w.Model().index(r, 1));
-        QVERIFY(!w.CurrentRecord().isEmpty());
+        // Every client, by number, read as far as the grid shows them.
+        // The first rows come first, the count once the event loop is free.
+        QCOMPARE(w.Model().rowCount(), PagedRows::kPage);
+        QCOMPARE(Counter(w), u"רשומה מס' 1 מתוך  "_s);
+        QTRY_COMPARE(Counter(w), u"רשומה מס' 1 מתוך  1,503"_s);
+        QCOMPARE(w.RecordCount(), kClientCount + 3);
+        QCOMPARE(w.CurrentRecord().value("NUM").toString(), u"10001"_s);
+        // Counting leaves the rows that follow the first batch to be read, none lost or repeated.
+        const auto all = Column(w, u"NUM"_s);
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), kClientCount + 3);
+        QVERIFY(std::is_sorted(all.begin(), all.end()));
         QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
+        Grid(w)->setCurrentIndex(w.Model().index(40, 0));
+        QCOMPARE(Counter(w), u"רשומה מס' 41 מתוך  1,503"_s);
     }
-}
 
-// With both windows open beyond their first page, another program changes CLIENT and
-// LOOKFOR at once: the windows hold no lock and (on the server) no transaction.
-void TestSelection::writersNotBlocked() {
-    ListWindow clients(kClients);
-    clients.show();
-    ListWindow names(kNames);
-    names.show();
-    Search(names, {});
-    for (auto* w : {&clients, &names}) {
-        QVERIFY(w->RecordCount() > PagedRows::kPage);
-        Grid(*w)->setCurrentIndex(w->Model().index(static_cast<int>(w->RecordCount()) - 1, 1));
-        Grid(*w)->setCurrentIndex(w->Model().index(PagedRows::kPage + 3, 1));
-        QVERIFY(!w->CurrentRecord().isEmpty());
+    // By name with an apostrophe, by telephone, and with no hits; the search button with an
+    // empty box then lists everyone again.
+    void clientSearch_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("nums");
+        QTest::newRow("name with an apostrophe") << u"O'Neil"_s << QStringList{"1004", "8002"};
+        QTest::newRow("telephone") << u"03-502"_s << QStringList{"1002"};
+        QTest::newRow("no hits") << u"zzz"_s << QStringList{};
     }
-    QApplication::processEvents();
 
-    for (const auto& [database, table, key] :
-         {std::tuple{u"OFFICE"_s, u"CLIENT"_s, u"NUM = '1001'"_s},
-          {u"ZORVA"_s, u"LOOKFOR"_s, u"LakNum = '1001'"_s}}) {
-        const QString update = u"UPDATE %1 SET TELEFON = TELEFON WHERE %2"_s.arg(table, key);
-        QElapsedTimer timer;
-        timer.start();
-        // The shell waits for no lock: a lock held by a window fails it at once.
-        const test::Ran r =
-            kServer
-                ? test::Run(u"psql"_s, Psql(database,
-                                            u"BEGIN; SET LOCAL lock_timeout = 1000; LOCK "
-                                            "TABLE %1 IN ACCESS EXCLUSIVE MODE; %2; "
-                                            "COMMIT"_s.arg(table, update)))
-                : test::Run(u"sqlite3"_s, {env_->DataDir() + '/' + database + u".MDB"_s, update});
-        QVERIFY2(r.code == 0, qPrintable(r.err));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
-    }
-    if (kServer) {
-        for (const QString& database : {u"OFFICE"_s, u"ZORVA"_s}) {
-            const test::Ran r =
-                test::Run(u"psql"_s, Psql(database,
-                                          u"SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                          "current_database() AND pid <> pg_backend_pid() AND "
-                                          "(xact_start IS NOT NULL OR state <> 'idle')"_s));
-            QCOMPARE(r.code, 0);
-            QCOMPARE(r.out, u"0"_s);
-        }
-    }
-    // The windows read on after the change.
-    Search(names, u"ישראלי"_s);
-    QVERIFY(names.RecordCount() > 0);
-}
-
-// Rows found through the search indexes (the file's trigram table, the server's trigram
-// indexes) are exactly the rows of the plain query, for every kind of text. hits: the
-// text finds something; indexed: the file database looks it up in its index.
-void TestSelection::indexAgreesWithScan_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("hits");
-    QTest::addColumn<bool>("indexed");
-    const auto row = [](const char* name, const QString& text, bool hits, bool indexed) {
-        QTest::newRow(name) << text << hits << indexed;
-    };
-    const QString any = kServer ? u"%"_s : u"*"_s;
-    const QString one = kServer ? u"_"_s : u"?"_s;
-    row("Hebrew, final letter", u"כהן"_s, true, true);
-    row("final letter inside a name", u"ן שמ"_s, false, true);
-    row("apostrophe", u"ג'ב"_s, true, true);
-    row("apostrophe, other case", u"o'NEIL"_s, true, true);
-    row("double quote", u"בע\"מ"_s, true, true);
-    row("backslash", u"ץ\\ל"_s, true, true);
-    row("backslash alone", u"\\"_s, true, false);
-    row("any run first", any + u"הן"_s, true, false);
-    row("any run inside", u"ישר"_s + any + u"לי"_s, true, true);
-    row("any run last", u"שטר"_s + any, true, true);
-    row("one character first", one + u"וזן"_s, true, true);
-    row("one character inside", u"כ"_s + one + u"ן"_s, true, false);
-    row("one character last", u"גבאי"_s + one, true, true);
-    row("telephone", u"03-555"_s, true, true);
-    row("one character", u"ן"_s, true, false);
-    row("two characters", u"לו"_s, true, false);
-    row("no hits", u"קקקק"_s, false, true);
-    row("Latin, no hits", u"zzzz"_s, false, true);
-    if (!kServer) {
-        row("digit", u"03-5#"_s, true, true);
-        row("class", u"[כל]הן"_s, true, false);
-        row("negated class", u"O'N[!x]il"_s, true, true);
-    }
-}
-
-void TestSelection::indexAgreesWithScan() {
-    QFETCH(QString, text);
-    QFETCH(bool, hits);
-    QFETCH(bool, indexed);
-    // The server is made to use its indexes, then to read the table row by row.
-    const QStringList viaIndex =
-        kServer ? QStringList{u"SET enable_seqscan = off"_s} : QStringList{};
-    const QStringList plain =
-        kServer ? QStringList{u"SET enable_indexscan = off"_s, u"SET enable_bitmapscan = off"_s}
-                : QStringList{};
-    if (!kServer) {
-        auto zorva = Database::Open(u"ZORVA"_s, false);
-        QVERIFY(HasSearchIndex(*zorva, u"LOOKFOR"_s));
-        QCOMPARE(!SearchIndexFilter(u"LOOKFOR"_s, text).isEmpty(), indexed);
-    }
-    const QStringList names = Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text, true), viaIndex);
-    QCOMPARE(names, Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text), plain));
-    const QStringList clients = Keys(u"OFFICE"_s, ClientListQuery(kServer, text, true), viaIndex);
-    QCOMPARE(clients, Keys(u"OFFICE"_s, ClientListQuery(kServer, text), plain));
-    QCOMPARE(!names.isEmpty() || !clients.isEmpty(), hits);
-}
-
-// Wide enough for every column of the built-in layout, without a horizontal bar.
-void TestSelection::namesWindowFitsItsColumns() {
-    ListWindow w(kNames);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto* grid = Grid(w);
-    int columns = 0;
-    for (int i = 0; i < w.Model().columnCount(); ++i) {
-        columns += grid->isColumnHidden(i) ? 0 : grid->columnWidth(i);
-    }
-    QVERIFY2(grid->viewport()->width() >= columns,
-             qPrintable(u"%1 < %2"_s.arg(grid->viewport()->width()).arg(columns)));
-    QVERIFY(!grid->horizontalScrollBar()->isVisible());
-    QVERIFY(w.frameGeometry().width() <= w.screen()->availableGeometry().width());
-}
-
-// An installation made without the search index: the window scans, the administrator's
-// command adds the index (once), its triggers keep it in step with the sqlite3 shell's
-// writes, and the window finds the same rows through it.
-void TestSelection::searchIndexAddedLater() {
-    const QString dir = env_->Root() + u"/without-index"_s;
-    QVERIFY(QDir().mkpath(dir));
-    for (const QString& file : {u"OFFICE.MDB"_s, u"ZORVA.MDB"_s, u"Zorvane.Exe"_s}) {
-        QFile::remove(dir + '/' + file);
-        QVERIFY(QFile::copy(env_->DataDir() + '/' + file, dir + '/' + file));
-    }
-    for (const auto& [database, table] :
-         {std::pair{u"OFFICE"_s, u"CLIENT"_s}, {u"ZORVA"_s, u"LOOKFOR"_s}}) {
-        QString drop = u"DROP TABLE %1_FTS;"_s.arg(table);
-        for (const char* trigger : {"INSERT", "DELETE", "UPDATE"}) {
-            drop += u"DROP TRIGGER %1_FTS_%2;"_s.arg(table, QLatin1String(trigger));
-        }
-        QCOMPARE(test::Run(u"sqlite3"_s, {dir + '/' + database + u".MDB"_s, drop}).code, 0);
-    }
-    SetMainPath(dir);
-    // The file databases, also in the server tests' installation.
-    const auto found = [](const QString& text) {
-        ListWindow w(ListVariant::FrmLookFor);
+    void clientSearch() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, nums);
+        ListWindow w(kClients);
         w.show();
         Search(w, text);
-        return Column(w, u"LookForID"_s);
-    };
-    const QStringList scanned = found(u"כהן"_s);
-    QVERIFY(!scanned.isEmpty());
-
-    test::Ran r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
-    QCOMPARE(r.code, 0);
-    QCOMPARE(r.out.count(u"search index of"_s), 2);
-    r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
-    QCOMPARE(r.code, 0);
-    QCOMPARE(r.out.count(u"has its search index already"_s), 2);
-    QVERIFY(HasSearchIndex(*Database::Open(u"ZORVA"_s, false), u"LOOKFOR"_s));
-    QCOMPARE(found(u"כהן"_s), scanned);
-
-    // Rows written by another program after the index was made.
-    QCOMPARE(
-        test::Run(u"sqlite3"_s,
-                  {dir + u"/ZORVA.MDB"_s,
-                   u"INSERT INTO LOOKFOR (LakNum, OptKey, F_NAME, L_NAME) VALUES ('7001', 0, "
-                   "'נחום', 'כהנוביץ'); UPDATE LOOKFOR SET L_NAME = 'זילבר' WHERE L_NAME = 'כהן' "
-                   "AND LakNum = '1006'"_s})
-            .code,
-        0);
-    for (const QString& text : {u"כהנוב"_s, u"זילבר"_s}) {
-        const QStringList indexed = Keys(u"ZORVA"_s, NamesSearchQuery(false, {}, text, true), {});
-        QVERIFY2(!indexed.isEmpty(), qPrintable(text));
-        QCOMPARE(indexed, Keys(u"ZORVA"_s, NamesSearchQuery(false, {}, text), {}));
-    }
-    // The last "כהן" was renamed.
-    QCOMPARE(found(u"כהן"_s), QStringList());
-}
-
-// The client's number and name; the case labels are cleared.
-void TestSelection::chooseClient_data() {
-    QTest::addColumn<QString>("num");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("doubleClick");
-    QTest::newRow("Latin name, choose button") << u"1004"_s << u"Shaun O'Neil"_s << false;
-    QTest::newRow("double-click") << u"1002"_s << u"עיריית חולון"_s << true;
-    QTest::newRow("apostrophe in the number") << u"77'7"_s << u"אנה טל"_s << false;
-}
-
-void TestSelection::chooseClient() {
-    QFETCH(QString, num);
-    QFETCH(QString, name);
-    QFETCH(bool, doubleClick);
-    Ui().QueueModal([&](QWidget& window) {
-        auto& w = dynamic_cast<ListWindow&>(window);
-        QCOMPARE(w.objectName(), kServer ? u"FrmLakAdo"_s : u"FrmLak"_s);
-        Search(w, num);
-        const int row = SelectRow(w, {"NUM=" + num});
-        QVERIFY(row >= 0);
-        if (doubleClick) {
-            auto* grid = Grid(w);
-            const auto rect = grid->visualRect(w.Model().index(row, 1));
-            // A double-click follows the press of its first click, as from a real mouse.
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-        } else {
-            Click(w, "CmdOK");
+        QCOMPARE(Column(w, u"NUM"_s), nums);
+        QCOMPARE(Counter(w),
+                 u"רשומה מס' %1 מתוך  %2"_s.arg(nums.isEmpty() ? 0 : 1).arg(nums.size()));
+        QCOMPARE(w.HasCurrentRow(), !nums.isEmpty());
+        for (int row = 0; row < w.Model().rowCount(); ++row) {
+            QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
         }
-        QVERIFY(!w.isVisible());
-    });
-    auto labels = EarlierChoice();
-    QVERIFY(ChooseClient(labels));
-    QCOMPARE(Fields(labels), (QStringList{num, name, "F", "", "", "", "", ""}));
-    QCOMPARE(Ui().ModalCount(), 1);
-}
-
-// An unknown number stands for itself; a Null one for nothing.
-void TestSelection::clientTeur() {
-    QCOMPARE(GetClientTeur(u"1004"_s), u"Shaun O'Neil"_s);
-    QCOMPARE(GetClientTeur(u"99'99"_s), u"99'99"_s);
-    QCOMPARE(GetClientTeur(QVariant(QMetaType(QMetaType::QString))), QString());
-}
-
-void TestSelection::clientCaseNeedsClient() {
-    ChoiceLabels labels;
-    QVERIFY(!ChooseClientCase(labels));
-    QCOMPARE(Ui().ModalCount(), 0);
-    QCOMPARE(Ui().Texts(), QStringList{u"יש להגדיר תחילה לקוח, לפני פתיחת רשימת תיקי לקוח"_s});
-    QCOMPARE(Ui().Messages()[0].style, int{vbExclamation});
-    Ui().Clear();
-}
-
-// A case from the list of the chosen client's cases (the client's name stays), or from the
-// names of every client, searched; the labels after the choice, or the earlier ones when
-// the row cannot be taken.
-void TestSelection::chooseCase_data() {
-    QTest::addColumn<bool>("byName");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QStringList>("row");
-    QTest::addColumn<QStringList>("labels");
-    const auto row = [](const char* name, bool byName, const QString& text,
-                        const QStringList& match, const QStringList& labels) {
-        QTest::newRow(name) << byName << text << match << labels;
-    };
-    const QStringList earlier = Fields(EarlierChoice());
-    row("from the client's cases", false, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
-        {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
-    row("by name: client", true, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
-        {"1004", "Shaun O'Neil", "F", "", "12", "1004", "לקוח", "Shaun O'Neil"});
-    row("by name: blank sub-kind", true, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
-        {"1002", "עיריית חולון", "H", "0", "1", "1002-1", "תיק הוצל\"פ", "עיריית חולון"});
-    row("by name: general case", true, u"ישראלי"_s, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
-        {"1001", "ישראל ישראלי", "T", "26", "8", "8", "תיקי ירושה", "ישראל ישראלי"});
-    row("by name: kind 17, known letter", true, u"שטרן"_s, {"LakNum=1005", "OptKey=17", "Sug=W"},
-        {"1005", "שרה לוי", "W", "0", "3", "1005-3", "תיק מיוחד", "אורי שטרן"});
-    row("by name: kind 17, unknown letter", true, u"גולן"_s, {"LakNum=1005", "OptKey=17", "Sug=X"},
-        earlier);
-    row("by name: kind without a rule", true, u"רוזן"_s, {"LakNum=1005", "OptKey=15"}, earlier);
-}
-
-void TestSelection::chooseCase() {
-    QFETCH(bool, byName);
-    QFETCH(QString, text);
-    QFETCH(QStringList, row);
-    QFETCH(QStringList, labels);
-    auto chosen = EarlierChoice();
-    if (!byName) {
-        chosen.lakNum = row[0].section('=', 1);
+        w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
+        Click(w, "cmdSearch");
+        QCOMPARE(w.RecordCount(), kClientCount + 3);
     }
-    Ui().QueueModal([&](QWidget& window) {
-        auto& w = dynamic_cast<ListWindow&>(window);
-        QCOMPARE(w.objectName(), kServer ? u"FrmLookForAdo"_s : u"FrmLookFor"_s);
-        QCOMPARE(w.ClientNum(), byName ? QString() : chosen.lakNum);
-        if (byName) {
+
+    void searchBoxSwitchesToHebrew_data() {
+        QTest::addColumn<bool>("names");
+        QTest::newRow("clients") << false;
+        QTest::newRow("names") << true;
+    }
+
+    void searchBoxSwitchesToHebrew() {
+        QFETCH(bool, names);
+        test::ScopedRecordingKeyboard keyboard;
+        ListWindow w(names ? kNames : kClients);
+        w.show();
+        QFocusEvent focus(QEvent::FocusIn);
+        QApplication::sendEvent(w.findChild<QLineEdit*>(u"txtSearch"_s), &focus);
+        QCOMPARE(keyboard.Loaded(), QStringList{"0000040D"});
+    }
+
+    void unreachableDatabaseReported() {
+        if (kServer) {
+            SetDataSource(env_->Root() + u"/no-server,1"_s);
+        } else {
+            SetMainPath(env_->Root() + u"/no-installation"_s);
+        }
+        ListWindow w(kNames);
+        w.show();
+        QCOMPARE(Counter(w), u"רשומה מס' 0 מתוך  0"_s);
+        Search(w, u"כהן"_s);
+        const auto texts = Ui().Texts();
+        QCOMPARE(texts.size(), 2);
+        QVERIFY2(texts[0].contains(u"--"_s), qPrintable(texts[0]));
+        QCOMPARE(texts[1], u"424-DoSearch-Object required"_s);
+        Ui().Clear();
+    }
+
+    // A client's list holds the case kinds only, by kind and within a kind by case number.
+    void namesOfOneClient_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("text");  // null: no search
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("every kind") << u"1001"_s << QString()
+                                    << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11"};
+        QTest::newRow("general cases")
+            << u"1002"_s << QString() << QStringList{"4", "11", "11", "11"};
+        QTest::newRow("apostrophe in the number")
+            << u"77'7"_s << QString() << QStringList{"1", "11", "11", "11"};
+        QTest::newRow("searched") << u"77'7"_s << u"4"_s << QStringList{"11"};
+    }
+
+    void namesOfOneClient() {
+        QFETCH(QString, client);
+        QFETCH(QString, text);
+        QFETCH(QStringList, kinds);
+        ListWindow w(kNames);
+        w.SetClientNum(client);
+        w.show();
+        if (!text.isNull()) {
             Search(w, text);
         }
-        QVERIFY(SelectRow(w, row) >= 0);
-        Click(w, byName ? "CmdOK" : "CmdAct");
-    });
-    const QStringList before = Fields(chosen);
-    // The client's case list always answers yes; the name list when it takes the row.
-    QCOMPARE(byName ? ChooseCaseByName(chosen) : ChooseClientCase(chosen),
-             !byName || labels != before);
-    QCOMPARE(Fields(chosen), labels);
-}
-
-// A general case whose own kind cannot be read: the failure is told, the rest of the row is
-// taken, and the kind name is left empty rather than the one of the case chosen before.
-void TestSelection::unreadableKindName_data() {
-    QTest::addColumn<bool>("byName");
-    QTest::addColumn<QString>("message");
-    QTest::newRow("from the client's cases") << false << u"0-94 - Invalid use of Null"_s;
-    QTest::newRow("by name") << true << u"0-94--Invalid use of Null"_s;
-}
-
-void TestSelection::unreadableKindName() {
-    QFETCH(bool, byName);
-    QFETCH(QString, message);
-    QSqlRecord row;
-    const std::pair<const char*, QVariant> values[] = {
-        {"LakNum", u"1001"_s},
-        {"OptKey", 11},
-        {"TIK_ID", QVariant(QMetaType::fromType<int>())},
-        {"Sug", u"T"_s},
-        {"Tik", u"8"_s},
-        {"Code", u"1001-8"_s},
-        {"F_NAME", u"ישראל"_s},
-        {"L_NAME", u"ישראלי"_s}};
-    for (const auto& [name, value] : values) {
-        QSqlField field(QLatin1String(name), value.metaType());
-        field.setValue(value);
-        row.append(field);
-    }
-    auto labels = EarlierChoice();
-    labels.lakNum = u"1001"_s;
-    if (byName) {
-        QVERIFY(TakeNameRow(row, labels));
-    } else {
-        TakeCaseRow(row, labels);
-    }
-    QCOMPARE(labels.lTik, u"8"_s);
-    QCOMPARE(labels.lTeurTik, u"ישראל ישראלי"_s);
-    QCOMPARE(labels.lTeurSugTik, QString());
-    QCOMPARE(Ui().Texts(), QStringList{message});
-    Ui().Clear();
-}
-
-// Closing a list window, or choosing from an empty list, keeps the earlier choice; only the
-// client's case list answers yes to a choice from its empty list.
-void TestSelection::closingKeepsTheChoice_data() {
-    QTest::addColumn<int>("list");  // in kChoices
-    QTest::addColumn<bool>("close");
-    for (int i = 0; i < int(std::size(kChoices)); ++i) {
-        QTest::addRow("%s, closed", kChoices[i].first) << i << true;
-        QTest::addRow("%s, empty list", kChoices[i].first) << i << false;
-    }
-}
-
-void TestSelection::closingKeepsTheChoice() {
-    QFETCH(int, list);
-    QFETCH(bool, close);
-    const auto choose = kChoices[list].second;
-    Ui().QueueModal([&](QWidget& window) {
-        auto& w = dynamic_cast<ListWindow&>(window);
-        Search(w, close ? QString() : u"zzz"_s);
-        if (close) {
-            Grid(w)->setCurrentIndex(w.Model().index(2, 0));
-            w.close();
-        } else {
-            Click(w, "CmdOK");
+        QCOMPARE(Column(w, u"OptKey"_s), kinds);
+        QCOMPARE(Column(w, u"LakNum"_s), QStringList(kinds.size(), client));
+        const auto tiks = Column(w, u"Tik"_s);
+        for (int i = 1; i < tiks.size(); ++i) {
+            QVERIFY(kinds[i] != kinds[i - 1] || tiks[i - 1] <= tiks[i]);
         }
-    });
-    auto labels = EarlierChoice();
-    labels.lakNum = u"1001"_s;
-    const auto before = Fields(labels);
-    QCOMPARE(choose(labels), !close && choose == &ChooseClientCase);
-    QCOMPARE(Fields(labels), before);
-}
+    }
+
+    // Opened without a client the list is empty; an empty search lists the names of every kind
+    // of the list, by kind and client.
+    void allNames() {
+        ListWindow w(kNames);
+        w.show();
+        QCOMPARE(Counter(w), u"רשומה מס' 0 מתוך  0"_s);
+        Search(w, {});
+        QList<QPair<int, QString>> keys;
+        QSet<int> kinds;
+        for (const auto& row : AllRows(w)) {
+            keys << qMakePair(row.value("OptKey").toInt(), row.value("LakNum").toString());
+            kinds << keys.last().first;
+        }
+        QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 10, 11}));
+        QCOMPARE(w.RecordCount(), keys.size());
+        QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+    }
+
+    // A last name reaches the names of every kind, a first name only those of the list's kinds.
+    void namesSearch_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("rows");  // LakNum:OptKey
+        QTest::newRow("last name, every kind") << u"רוזן"_s << QStringList{"1005:15"};
+        QTest::newRow("first name of another kind") << u"יוסי"_s << QStringList{};
+        QTest::newRow("apostrophe")
+            << u"ג'ב"_s << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
+        QTest::newRow("wildcards") << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
+                                   << QStringList{"1004:0", "8002:0", "1004:2", "1004:3"};
+    }
+
+    void namesSearch() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, rows);
+        ListWindow w(kNames);
+        w.show();
+        Search(w, text);
+        QStringList found;
+        for (const auto& row : AllRows(w)) {
+            found << row.value("LakNum").toString() + ":" + row.value("OptKey").toString();
+        }
+        QCOMPARE(found, rows);
+        QCOMPARE(Counter(w),
+                 u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
+    }
+
+    // The kind column names a general case by its kind, on the file; without its kind, by the
+    // number.
+    void kindColumn_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("match");
+        QTest::addColumn<QString>("shown");
+        const QString general = kServer ? u"תיק כללי"_s : QString();
+        QTest::newRow("kind of its own")
+            << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=4", "TIK_ID=2"}
+            << u"תיק הוצל\"פ"_s;
+        QTest::newRow("general case of a named kind")
+            << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=11", "TIK_ID=26"}
+            << (kServer ? general : u"תיקי ירושה"_s);
+        QTest::newRow("general case of an unnamed kind")
+            << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID=3"}
+            << (kServer ? general : u""_s);
+        QTest::newRow("general case without a kind")
+            << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="}
+            << (kServer ? general : u"11"_s);
+        QTest::newRow("kind without a name")
+            << u"רוזן"_s << QStringList{"LakNum=1005", "OptKey=15"} << u"15"_s;
+    }
+
+    void kindColumn() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, match);
+        QFETCH(QString, shown);
+        ListWindow w(kNames);
+        w.show();
+        Search(w, text);
+        const int row = SelectRow(w, match);
+        QVERIFY(row >= 0);
+        QCOMPARE(w.Model().index(row, ColumnOf(w, u"OptKey"_s)).data().toString(), shown);
+    }
+
+    void layoutSaveReopenReset_data() {
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("clients") << false << u"AddInLak.grx"_s;
+        QTest::newRow("names") << true << u"AddInLF.grx"_s;
+    }
+
+    void layoutSaveReopenReset() {
+        QFETCH(bool, names);
+        QFETCH(QString, file);
+        const ListVariant v = names ? kNames : kClients;
+        const QString path = env_->DataDir() + "/MGRX/" + MyUser() + "/" + file;
+        const GridColumns builtIn = names ? NamesColumns() : ClientColumns();
+        GridColumns saved;
+        {
+            ListWindow w(v);
+            w.show();
+            QCOMPARE(w.ShownColumns(), builtIn);
+            auto* header = Grid(w)->horizontalHeader();
+            header->moveSection(4, 0);
+            header->resizeSection(header->logicalIndex(2), 222);
+            Grid(w)->setColumnHidden(header->logicalIndex(1), true);
+            saved = w.ShownColumns();
+            QVERIFY(saved != builtIn);
+            Click(w, "Command1");
+            QVERIFY(QFile::exists(path));
+        }
+        ListWindow again(v);
+        again.show();
+        QCOMPARE(again.ShownColumns(), saved);
+        QCOMPARE(Grid(again)->horizontalHeader()->sectionSize(2), 222);
+        QVERIFY(Grid(again)->isColumnHidden(1));
+        Click(again, "CmdReset");
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(again.ShownColumns(), builtIn);
+    }
+
+    void brokenLayoutFile() {
+        QVERIFY(test::WriteFile(env_->DataDir() + "/MGRX/" + MyUser() + "/AddInLak.grx",
+                                "{ not a layout"));
+        ListWindow w(kClients);
+        w.show();
+        QCOMPARE(w.ShownColumns(), ClientColumns());
+        QCOMPARE(Ui().Texts().size(), 1);
+        QVERIFY(Ui().Texts().first().startsWith(u"5-GetTeurTik-"_s));
+        Ui().Clear();
+    }
+
+    void check1Persisted() {
+        for (const bool tick : {true, false}) {
+            {
+                ListWindow w(kNames);
+                w.show();
+                auto* box = w.findChild<QCheckBox*>(u"Check1"_s);
+                QCOMPARE(box->isChecked(), !tick);
+                box->click();
+                QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"AddInOnLakTik"_s),
+                         tick ? u"1"_s : u"0"_s);
+            }
+            ListWindow again(kNames);
+            again.show();
+            QCOMPARE(again.findChild<QCheckBox*>(u"Check1"_s)->isChecked(), tick);
+        }
+    }
+
+    // Keys as a person presses them, from the window's opening: the row chosen (-1: closed
+    // without a choice; -2: still open) and the control that has the focus at the end.
+    void keyboard_data() {
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QString>("focus");
+        const int enter = Qt::Key_Return;
+        const int down = Qt::Key_Down;
+        QTest::newRow("Page Down enters the grid on its current row, keypad Enter chooses")
+            << false << QString() << QList<int>{Qt::Key_PageDown, Qt::Key_Enter} << 0
+            << u"TDBGrid1"_s;
+        QTest::newRow("Escape in the search box")
+            << false << u"כהן"_s << QList<int>{enter, Qt::Key_Escape} << -1 << u"txtSearch"_s;
+        QTest::newRow("Tab leaves the grid for the choose button")
+            << true << u"ישראלי"_s << QList<int>{enter, down, down, Qt::Key_Tab} << -2
+            << u"CmdOK"_s;
+    }
+
+    void keyboard() {
+        QFETCH(bool, names);
+        QFETCH(QString, text);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, chosen);
+        QFETCH(QString, focus);
+        ListWindow w(names ? kNames : kClients);
+        w.show();
+        w.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"txtSearch"_s);
+        w.findChild<QLineEdit*>(u"txtSearch"_s)->setText(text);
+        QString focused;
+        for (const int key : keys) {
+            QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+            // A window that closed keeps the focus nowhere: the last control that had it.
+            if (const auto* now = QApplication::focusWidget()) {
+                focused = now->objectName();
+            }
+        }
+        QCOMPARE(focused, focus);
+        QCOMPARE(w.isVisible(), chosen == -2);
+        QCOMPARE(w.IsCancel(), chosen == -1);
+        if (chosen >= 0) {
+            QCOMPARE(w.AbsolutePosition(), chosen);
+            QVERIFY(w.HasCurrentRow());
+        }
+        if (chosen != -1) {
+            // The whole current row is marked, and nothing else.
+            const auto marked = Grid(w)->selectionModel()->selectedRows();
+            QCOMPARE(marked.size(), 1);
+            QCOMPARE(marked.first().row(), w.AbsolutePosition());
+            QCOMPARE(Grid(w)->selectionModel()->selectedIndexes().size(), w.Model().columnCount());
+        }
+    }
+
+    // The whole list is there from the start: its end is one key or one drag away, and only
+    // the rows near the view are kept.
+    void endOfTheWholeList() {
+        ListWindow w(kNames);
+        w.resize(800, 400);
+        w.show();
+        Search(w, {});
+        QTRY_VERIFY(w.Model().Counted());
+        const auto count = static_cast<int>(w.RecordCount());
+        QVERIFY(count > 3 * PagedRows::kPage);
+        QCOMPARE(w.Model().rowCount(), count);
+
+        // The last row of the list as the database orders it, read to the end.
+        auto zorva = Database::Open(u"ZORVA"_s, kServer);
+        QSqlQuery q(zorva->Handle());
+        QVERIFY(q.exec(zorva->EngineSql(NamesSearchQuery(kServer, {}, {}).Text())));
+        int read = 0;
+        QString lastKind;
+        while (q.next()) {
+            ++read;
+            lastKind = q.value(u"OptKey"_s).toString() + ':' + q.value(u"LakNum"_s).toString();
+        }
+        QCOMPARE(read, count);
+
+        Grid(w)->setFocus();
+        QTest::keyClick(Grid(w), Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(w.AbsolutePosition(), count - 1);
+        const auto row = w.CurrentRecord();
+        QCOMPARE(row.value(u"OptKey"_s).toString() + ':' + row.value(u"LakNum"_s).toString(),
+                 lastKind);
+        QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %2"_s.arg(count).arg(
+                                 QLocale(QLocale::English).toString(count)));
+        QCOMPARE(w.Model().index(count - 1, ColumnOf(w, {})).data().toInt(), count);
+
+        // Dragging the bar to its end shows the last row.
+        QTest::keyClick(Grid(w), Qt::Key_Home, Qt::ControlModifier);
+        auto* bar = Grid(w)->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        const auto* viewport = Grid(w)->viewport();
+        const int bottom = Grid(w)->rowAt(viewport->height() - 2);
+        QCOMPARE(bottom, count - 1);
+        QVERIFY(!w.Model().index(bottom, ColumnOf(w, u"LakNum"_s)).data().toString().isEmpty());
+
+        // Every row on the way down, a page at a time, with a bounded memory.
+        for (int r = 0; r < count; r += 97) {
+            Grid(w)->setCurrentIndex(w.Model().index(r, 1));
+            QVERIFY(!w.CurrentRecord().isEmpty());
+            QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
+        }
+    }
+
+    // With both windows open beyond their first page, another program changes CLIENT and
+    // LOOKFOR at once: the windows hold no lock and (on the server) no transaction.
+    void writersNotBlocked() {
+        ListWindow clients(kClients);
+        clients.show();
+        ListWindow names(kNames);
+        names.show();
+        Search(names, {});
+        for (auto* w : {&clients, &names}) {
+            QVERIFY(w->RecordCount() > PagedRows::kPage);
+            Grid(*w)->setCurrentIndex(w->Model().index(static_cast<int>(w->RecordCount()) - 1, 1));
+            Grid(*w)->setCurrentIndex(w->Model().index(PagedRows::kPage + 3, 1));
+            QVERIFY(!w->CurrentRecord().isEmpty());
+        }
+        QApplication::processEvents();
+
+        for (const auto& [database, table, key] :
+             {std::tuple{u"OFFICE"_s, u"CLIENT"_s, u"NUM = '1001'"_s},
+              {u"ZORVA"_s, u"LOOKFOR"_s, u"LakNum = '1001'"_s}}) {
+            const QString update = u"UPDATE %1 SET TELEFON = TELEFON WHERE %2"_s.arg(table, key);
+            QElapsedTimer timer;
+            timer.start();
+            // The shell waits for no lock: a lock held by a window fails it at once.
+            const test::Ran r =
+                kServer ? test::Run(u"psql"_s, Psql(database,
+                                                    u"BEGIN; SET LOCAL lock_timeout = 1000; LOCK "
+                                                    "TABLE %1 IN ACCESS EXCLUSIVE MODE; %2; "
+                                                    "COMMIT"_s.arg(table, update)))
+                        : test::Run(u"sqlite3"_s,
+                                    {env_->DataDir() + '/' + database + u".MDB"_s, update});
+            QVERIFY2(r.code == 0, qPrintable(r.err));
+            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        }
+        if (kServer) {
+            for (const QString& database : {u"OFFICE"_s, u"ZORVA"_s}) {
+                const test::Ran r = test::Run(
+                    u"psql"_s, Psql(database,
+                                    u"SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                    "current_database() AND pid <> pg_backend_pid() AND "
+                                    "(xact_start IS NOT NULL OR state <> 'idle')"_s));
+                QCOMPARE(r.code, 0);
+                QCOMPARE(r.out, u"0"_s);
+            }
+        }
+        // The windows read on after the change.
+        Search(names, u"ישראלי"_s);
+        QVERIFY(names.RecordCount() > 0);
+    }
+
+    // Rows found through the search indexes (the file's trigram table, the server's trigram
+    // indexes) are exactly the rows of the plain query, for every kind of text. hits: the
+    // text finds something; indexed: the file database looks it up in its index.
+    void indexAgreesWithScan_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("hits");
+        QTest::addColumn<bool>("indexed");
+        const auto row = [](const char* name, const QString& text, bool hits, bool indexed) {
+            QTest::newRow(name) << text << hits << indexed;
+        };
+        const QString any = kServer ? u"%"_s : u"*"_s;
+        const QString one = kServer ? u"_"_s : u"?"_s;
+        row("Hebrew, final letter", u"כהן"_s, true, true);
+        row("final letter inside a name", u"ן שמ"_s, false, true);
+        row("apostrophe", u"ג'ב"_s, true, true);
+        row("apostrophe, other case", u"o'NEIL"_s, true, true);
+        row("double quote", u"בע\"מ"_s, true, true);
+        row("backslash", u"ץ\\ל"_s, true, true);
+        row("backslash alone", u"\\"_s, true, false);
+        row("any run first", any + u"הן"_s, true, false);
+        row("any run inside", u"ישר"_s + any + u"לי"_s, true, true);
+        row("any run last", u"שטר"_s + any, true, true);
+        row("one character first", one + u"וזן"_s, true, true);
+        row("one character inside", u"כ"_s + one + u"ן"_s, true, false);
+        row("one character last", u"גבאי"_s + one, true, true);
+        row("telephone", u"03-555"_s, true, true);
+        row("one character", u"ן"_s, true, false);
+        row("two characters", u"לו"_s, true, false);
+        row("no hits", u"קקקק"_s, false, true);
+        row("Latin, no hits", u"zzzz"_s, false, true);
+        if (!kServer) {
+            row("digit", u"03-5#"_s, true, true);
+            row("class", u"[כל]הן"_s, true, false);
+            row("negated class", u"O'N[!x]il"_s, true, true);
+        }
+    }
+
+    void indexAgreesWithScan() {
+        QFETCH(QString, text);
+        QFETCH(bool, hits);
+        QFETCH(bool, indexed);
+        // The server is made to use its indexes, then to read the table row by row.
+        const QStringList viaIndex =
+            kServer ? QStringList{u"SET enable_seqscan = off"_s} : QStringList{};
+        const QStringList plain =
+            kServer ? QStringList{u"SET enable_indexscan = off"_s, u"SET enable_bitmapscan = off"_s}
+                    : QStringList{};
+        if (!kServer) {
+            auto zorva = Database::Open(u"ZORVA"_s, false);
+            QVERIFY(HasSearchIndex(*zorva, u"LOOKFOR"_s));
+            QCOMPARE(!SearchIndexFilter(u"LOOKFOR"_s, text).isEmpty(), indexed);
+        }
+        const QStringList names =
+            Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text, true), viaIndex);
+        QCOMPARE(names, Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text), plain));
+        const QStringList clients =
+            Keys(u"OFFICE"_s, ClientListQuery(kServer, text, true), viaIndex);
+        QCOMPARE(clients, Keys(u"OFFICE"_s, ClientListQuery(kServer, text), plain));
+        QCOMPARE(!names.isEmpty() || !clients.isEmpty(), hits);
+    }
+
+    // Wide enough for every column of the built-in layout, without a horizontal bar.
+    void namesWindowFitsItsColumns() {
+        ListWindow w(kNames);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto* grid = Grid(w);
+        int columns = 0;
+        for (int i = 0; i < w.Model().columnCount(); ++i) {
+            columns += grid->isColumnHidden(i) ? 0 : grid->columnWidth(i);
+        }
+        QVERIFY2(grid->viewport()->width() >= columns,
+                 qPrintable(u"%1 < %2"_s.arg(grid->viewport()->width()).arg(columns)));
+        QVERIFY(!grid->horizontalScrollBar()->isVisible());
+        QVERIFY(w.frameGeometry().width() <= w.screen()->availableGeometry().width());
+    }
+
+    // An installation made without the search index: the window scans, the administrator's
+    // command adds the index (once), its triggers keep it in step with the sqlite3 shell's
+    // writes, and the window finds the same rows through it.
+    void searchIndexAddedLater() {
+        const QString dir = env_->Root() + u"/without-index"_s;
+        QVERIFY(QDir().mkpath(dir));
+        for (const QString& file : {u"OFFICE.MDB"_s, u"ZORVA.MDB"_s, u"Zorvane.Exe"_s}) {
+            QFile::remove(dir + '/' + file);
+            QVERIFY(QFile::copy(env_->DataDir() + '/' + file, dir + '/' + file));
+        }
+        for (const auto& [database, table] :
+             {std::pair{u"OFFICE"_s, u"CLIENT"_s}, {u"ZORVA"_s, u"LOOKFOR"_s}}) {
+            QString drop = u"DROP TABLE %1_FTS;"_s.arg(table);
+            for (const char* trigger : {"INSERT", "DELETE", "UPDATE"}) {
+                drop += u"DROP TRIGGER %1_FTS_%2;"_s.arg(table, QLatin1String(trigger));
+            }
+            QCOMPARE(test::Run(u"sqlite3"_s, {dir + '/' + database + u".MDB"_s, drop}).code, 0);
+        }
+        SetMainPath(dir);
+        // The file databases, also in the server tests' installation.
+        const auto found = [](const QString& text) {
+            ListWindow w(ListVariant::FrmLookFor);
+            w.show();
+            Search(w, text);
+            return Column(w, u"LookForID"_s);
+        };
+        const QStringList scanned = found(u"כהן"_s);
+        QVERIFY(!scanned.isEmpty());
+
+        test::Ran r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.count(u"search index of"_s), 2);
+        r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out.count(u"has its search index already"_s), 2);
+        QVERIFY(HasSearchIndex(*Database::Open(u"ZORVA"_s, false), u"LOOKFOR"_s));
+        QCOMPARE(found(u"כהן"_s), scanned);
+
+        // Rows written by another program after the index was made.
+        QCOMPARE(
+            test::Run(
+                u"sqlite3"_s,
+                {dir + u"/ZORVA.MDB"_s,
+                 u"INSERT INTO LOOKFOR (LakNum, OptKey, F_NAME, L_NAME) VALUES ('7001', 0, "
+                 "'נחום', 'כהנוביץ'); UPDATE LOOKFOR SET L_NAME = 'זילבר' WHERE L_NAME = 'כהן' "
+                 "AND LakNum = '1006'"_s})
+                .code,
+            0);
+        for (const QString& text : {u"כהנוב"_s, u"זילבר"_s}) {
+            const QStringList indexed =
+                Keys(u"ZORVA"_s, NamesSearchQuery(false, {}, text, true), {});
+            QVERIFY2(!indexed.isEmpty(), qPrintable(text));
+            QCOMPARE(indexed, Keys(u"ZORVA"_s, NamesSearchQuery(false, {}, text), {}));
+        }
+        // The last "כהן" was renamed.
+        QCOMPARE(found(u"כהן"_s), QStringList());
+    }
+
+    // The client's number and name; the case labels are cleared.
+    void chooseClient_data() {
+        QTest::addColumn<QString>("num");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("Latin name, choose button") << u"1004"_s << u"Shaun O'Neil"_s << false;
+        QTest::newRow("double-click") << u"1002"_s << u"עיריית חולון"_s << true;
+        QTest::newRow("apostrophe in the number") << u"77'7"_s << u"אנה טל"_s << false;
+    }
+
+    void chooseClient() {
+        QFETCH(QString, num);
+        QFETCH(QString, name);
+        QFETCH(bool, doubleClick);
+        Ui().QueueModal([&](QWidget& window) {
+            auto& w = dynamic_cast<ListWindow&>(window);
+            QCOMPARE(w.objectName(), kServer ? u"FrmLakAdo"_s : u"FrmLak"_s);
+            Search(w, num);
+            const int row = SelectRow(w, {"NUM=" + num});
+            QVERIFY(row >= 0);
+            if (doubleClick) {
+                auto* grid = Grid(w);
+                const auto rect = grid->visualRect(w.Model().index(row, 1));
+                // A double-click follows the press of its first click, as from a real mouse.
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+            } else {
+                Click(w, "CmdOK");
+            }
+            QVERIFY(!w.isVisible());
+        });
+        auto labels = EarlierChoice();
+        QVERIFY(ChooseClient(labels));
+        QCOMPARE(Fields(labels), (QStringList{num, name, "F", "", "", "", "", ""}));
+        QCOMPARE(Ui().ModalCount(), 1);
+    }
+
+    // An unknown number stands for itself; a Null one for nothing.
+    void clientTeur() {
+        QCOMPARE(GetClientTeur(u"1004"_s), u"Shaun O'Neil"_s);
+        QCOMPARE(GetClientTeur(u"99'99"_s), u"99'99"_s);
+        QCOMPARE(GetClientTeur(QVariant(QMetaType(QMetaType::QString))), QString());
+    }
+
+    void clientCaseNeedsClient() {
+        ChoiceLabels labels;
+        QVERIFY(!ChooseClientCase(labels));
+        QCOMPARE(Ui().ModalCount(), 0);
+        QCOMPARE(Ui().Texts(), QStringList{u"יש להגדיר תחילה לקוח, לפני פתיחת רשימת תיקי לקוח"_s});
+        QCOMPARE(Ui().Messages()[0].style, int{vbExclamation});
+        Ui().Clear();
+    }
+
+    // A case from the list of the chosen client's cases (the client's name stays), or from the
+    // names of every client, searched; the labels after the choice, or the earlier ones when
+    // the row cannot be taken.
+    void chooseCase_data() {
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QStringList>("labels");
+        const auto row = [](const char* name, bool byName, const QString& text,
+                            const QStringList& match, const QStringList& labels) {
+            QTest::newRow(name) << byName << text << match << labels;
+        };
+        const QStringList earlier = Fields(EarlierChoice());
+        row("from the client's cases", false, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
+            {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
+        row("by name: client", true, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
+            {"1004", "Shaun O'Neil", "F", "", "12", "1004", "לקוח", "Shaun O'Neil"});
+        row("by name: blank sub-kind", true, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
+            {"1002", "עיריית חולון", "H", "0", "1", "1002-1", "תיק הוצל\"פ", "עיריית חולון"});
+        row("by name: general case", true, u"ישראלי"_s, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
+            {"1001", "ישראל ישראלי", "T", "26", "8", "8", "תיקי ירושה", "ישראל ישראלי"});
+        row("by name: kind 17, known letter", true, u"שטרן"_s,
+            {"LakNum=1005", "OptKey=17", "Sug=W"},
+            {"1005", "שרה לוי", "W", "0", "3", "1005-3", "תיק מיוחד", "אורי שטרן"});
+        row("by name: kind 17, unknown letter", true, u"גולן"_s,
+            {"LakNum=1005", "OptKey=17", "Sug=X"}, earlier);
+        row("by name: kind without a rule", true, u"רוזן"_s, {"LakNum=1005", "OptKey=15"}, earlier);
+    }
+
+    void chooseCase() {
+        QFETCH(bool, byName);
+        QFETCH(QString, text);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, labels);
+        auto chosen = EarlierChoice();
+        if (!byName) {
+            chosen.lakNum = row[0].section('=', 1);
+        }
+        Ui().QueueModal([&](QWidget& window) {
+            auto& w = dynamic_cast<ListWindow&>(window);
+            QCOMPARE(w.objectName(), kServer ? u"FrmLookForAdo"_s : u"FrmLookFor"_s);
+            QCOMPARE(w.ClientNum(), byName ? QString() : chosen.lakNum);
+            if (byName) {
+                Search(w, text);
+            }
+            QVERIFY(SelectRow(w, row) >= 0);
+            Click(w, byName ? "CmdOK" : "CmdAct");
+        });
+        const QStringList before = Fields(chosen);
+        // The client's case list always answers yes; the name list when it takes the row.
+        QCOMPARE(byName ? ChooseCaseByName(chosen) : ChooseClientCase(chosen),
+                 !byName || labels != before);
+        QCOMPARE(Fields(chosen), labels);
+    }
+
+    // A general case whose own kind cannot be read: the failure is told, the rest of the row is
+    // taken, and the kind name is left empty rather than the one of the case chosen before.
+    void unreadableKindName_data() {
+        QTest::addColumn<bool>("byName");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("from the client's cases") << false << u"0-94 - Invalid use of Null"_s;
+        QTest::newRow("by name") << true << u"0-94--Invalid use of Null"_s;
+    }
+
+    void unreadableKindName() {
+        QFETCH(bool, byName);
+        QFETCH(QString, message);
+        QSqlRecord row;
+        const std::pair<const char*, QVariant> values[] = {
+            {"LakNum", u"1001"_s},
+            {"OptKey", 11},
+            {"TIK_ID", QVariant(QMetaType::fromType<int>())},
+            {"Sug", u"T"_s},
+            {"Tik", u"8"_s},
+            {"Code", u"1001-8"_s},
+            {"F_NAME", u"ישראל"_s},
+            {"L_NAME", u"ישראלי"_s}};
+        for (const auto& [name, value] : values) {
+            QSqlField field(QLatin1String(name), value.metaType());
+            field.setValue(value);
+            row.append(field);
+        }
+        auto labels = EarlierChoice();
+        labels.lakNum = u"1001"_s;
+        if (byName) {
+            QVERIFY(TakeNameRow(row, labels));
+        } else {
+            TakeCaseRow(row, labels);
+        }
+        QCOMPARE(labels.lTik, u"8"_s);
+        QCOMPARE(labels.lTeurTik, u"ישראל ישראלי"_s);
+        QCOMPARE(labels.lTeurSugTik, QString());
+        QCOMPARE(Ui().Texts(), QStringList{message});
+        Ui().Clear();
+    }
+
+    // Closing a list window, or choosing from an empty list, keeps the earlier choice; only the
+    // client's case list answers yes to a choice from its empty list.
+    void closingKeepsTheChoice_data() {
+        QTest::addColumn<int>("list");  // in kChoices
+        QTest::addColumn<bool>("close");
+        for (int i = 0; i < int(std::size(kChoices)); ++i) {
+            QTest::addRow("%s, closed", kChoices[i].first) << i << true;
+            QTest::addRow("%s, empty list", kChoices[i].first) << i << false;
+        }
+    }
+
+    void closingKeepsTheChoice() {
+        QFETCH(int, list);
+        QFETCH(bool, close);
+        const auto choose = kChoices[list].second;
+        Ui().QueueModal([&](QWidget& window) {
+            auto& w = dynamic_cast<ListWindow&>(window);
+            Search(w, close ? QString() : u"zzz"_s);
+            if (close) {
+                Grid(w)->setCurrentIndex(w.Model().index(2, 0));
+                w.close();
+            } else {
+                Click(w, "CmdOK");
+            }
+        });
+        auto labels = EarlierChoice();
+        labels.lakNum = u"1001"_s;
+        const auto before = Fields(labels);
+        QCOMPARE(choose(labels), !close && choose == &ChooseClientCase);
+        QCOMPARE(Fields(labels), before);
+    }
+};
 
 }  // namespace zv
 

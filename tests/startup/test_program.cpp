@@ -47,71 +47,70 @@ Result RunProgram(const QList<QByteArray>& args, const QProcessEnvironment& env,
 class TestProgram : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void windows1255Request();
-    void windowLibrariesOnlyWhereAWindowMayShow();
+    // The suite passes the request in its ANSI code page: "¥" is the single byte A5. The file's
+    // name on disk is UTF-8, so a path decoded from Windows-1255 must match it.
+    void windows1255Request() {
+        test::TestEnv env;
+        test::MakeInstallation(env);
+        const QString hebrewDoc = env.Root() + u"/in/מכתב.doc"_s;
+        QVERIFY(test::WriteFile(hebrewDoc, "x"));
+        QStringEncoder cp1255("windows-1255");
+        const QByteArray request = cp1255.encode(u"2¥"_s + hebrewDoc + "¥נושא");
+        const Result r =
+            RunProgram({"--batch", "--client", "1001", request}, env.ProgramEnvironment());
+        // Taken, and not filed for want of client databases; the report names the path and name.
+        QCOMPARE(r.status, 1);
+        QVERIFY2(!r.err.contains(u"שרות"_s) && r.err.contains(hebrewDoc + u"\nנושא\n"_s),
+                 qPrintable(r.err));
+    }
+
+    // A batch run loads no window library; every other run loads the windows module beside the
+    // program, and says so when it is missing.
+    void windowLibrariesOnlyWhereAWindowMayShow() {
+        test::TestEnv env;
+        QProcessEnvironment pe = env.ProgramEnvironment();
+        // The dynamic loader lists every library it loads, one file per process.
+        const QString loads = env.Root() + u"/loads"_s;
+        QVERIFY(QDir().mkpath(loads));
+        pe.insert(u"LD_DEBUG"_s, u"files"_s);
+        pe.insert(u"LD_DEBUG_OUTPUT"_s, loads + u"/run"_s);
+        const auto loadedWidgets = [&] {
+            QString listed;
+            for (const QFileInfo& f : QDir(loads).entryInfoList(QDir::Files)) {
+                listed += test::ReadFile(f.filePath());
+                QFile::remove(f.filePath());
+            }
+            return listed.contains(QLatin1String("libQt6Widgets"));
+        };
+        const auto notInstalled = [](const Result& r) {
+            return r.status == 1 && r.err.endsWith(u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s);
+        };
+
+        Result r = RunProgram({"--batch", ""}, pe);
+        QVERIFY2(notInstalled(r), qPrintable(r.err));
+        QVERIFY2(!loadedWidgets(), "a batch run loaded the window libraries");
+
+        // Qt's own options need QApplication, so this batch run goes through the module.
+        r = RunProgram({"-platform", "offscreen", "--batch", ""}, pe);
+        QVERIFY2(notInstalled(r), qPrintable(r.err));
+        QVERIFY(loadedWidgets());
+
+        r = RunProgram({"--no-such-option"}, pe);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(u"zorvane-filer: unknown option: --no-such-option\n"_s),
+                 qPrintable(r.err));
+
+        const QString alone = env.Root() + u"/alone/zorvane-filer"_s;
+        QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
+        QVERIFY(QFile::copy(BuiltProgram(), alone));
+        r = RunProgram({"--no-such-option"}, env.ProgramEnvironment(), alone);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith(u"zorvane-filer: cannot load its windows: "_s),
+                 qPrintable(r.err));
+        r = RunProgram({"--batch", ""}, env.ProgramEnvironment(), alone);
+        QVERIFY2(notInstalled(r), qPrintable(r.err));
+    }
 };
-
-// The suite passes the request in its ANSI code page: "¥" is the single byte A5. The file's
-// name on disk is UTF-8, so a path decoded from Windows-1255 must match it.
-void TestProgram::windows1255Request() {
-    test::TestEnv env;
-    test::MakeInstallation(env);
-    const QString hebrewDoc = env.Root() + u"/in/מכתב.doc"_s;
-    QVERIFY(test::WriteFile(hebrewDoc, "x"));
-    QStringEncoder cp1255("windows-1255");
-    const QByteArray request = cp1255.encode(u"2¥"_s + hebrewDoc + "¥נושא");
-    const Result r = RunProgram({"--batch", "--client", "1001", request}, env.ProgramEnvironment());
-    // Taken, and not filed for want of client databases; the report names the path and name.
-    QCOMPARE(r.status, 1);
-    QVERIFY2(!r.err.contains(u"שרות"_s) && r.err.contains(hebrewDoc + u"\nנושא\n"_s),
-             qPrintable(r.err));
-}
-
-// A batch run loads no window library; every other run loads the windows module beside the
-// program, and says so when it is missing.
-void TestProgram::windowLibrariesOnlyWhereAWindowMayShow() {
-    test::TestEnv env;
-    QProcessEnvironment pe = env.ProgramEnvironment();
-    // The dynamic loader lists every library it loads, one file per process.
-    const QString loads = env.Root() + u"/loads"_s;
-    QVERIFY(QDir().mkpath(loads));
-    pe.insert(u"LD_DEBUG"_s, u"files"_s);
-    pe.insert(u"LD_DEBUG_OUTPUT"_s, loads + u"/run"_s);
-    const auto loadedWidgets = [&] {
-        QString listed;
-        for (const QFileInfo& f : QDir(loads).entryInfoList(QDir::Files)) {
-            listed += test::ReadFile(f.filePath());
-            QFile::remove(f.filePath());
-        }
-        return listed.contains(QLatin1String("libQt6Widgets"));
-    };
-    const auto notInstalled = [](const Result& r) {
-        return r.status == 1 && r.err.endsWith(u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s);
-    };
-
-    Result r = RunProgram({"--batch", ""}, pe);
-    QVERIFY2(notInstalled(r), qPrintable(r.err));
-    QVERIFY2(!loadedWidgets(), "a batch run loaded the window libraries");
-
-    // Qt's own options need QApplication, so this batch run goes through the module.
-    r = RunProgram({"-platform", "offscreen", "--batch", ""}, pe);
-    QVERIFY2(notInstalled(r), qPrintable(r.err));
-    QVERIFY(loadedWidgets());
-
-    r = RunProgram({"--no-such-option"}, pe);
-    QCOMPARE(r.status, 2);
-    QVERIFY2(r.err.contains(u"zorvane-filer: unknown option: --no-such-option\n"_s),
-             qPrintable(r.err));
-
-    const QString alone = env.Root() + u"/alone/zorvane-filer"_s;
-    QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
-    QVERIFY(QFile::copy(BuiltProgram(), alone));
-    r = RunProgram({"--no-such-option"}, env.ProgramEnvironment(), alone);
-    QCOMPARE(r.status, 1);
-    QVERIFY2(r.err.startsWith(u"zorvane-filer: cannot load its windows: "_s), qPrintable(r.err));
-    r = RunProgram({"--batch", ""}, env.ProgramEnvironment(), alone);
-    QVERIFY2(notInstalled(r), qPrintable(r.err));
-}
 
 QTEST_MAIN(TestProgram)
 #include "test_program.moc"

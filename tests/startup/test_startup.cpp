@@ -59,19 +59,232 @@ QString Flags() {
 class TestStartup : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    void options_data();
-    void options();
-    void request_data();
-    void request();
-    void developmentRun();
-    void location();
-    void noFallbackBeforeMainPath();
-    void basicParamsAndIdempotentWorkFolders();
-    void missingMainPathFolderIsReported();
-    void backEnd_data();
-    void backEnd();
-    void flagStaysSet();
-    void rowWithoutAFlagColumn();
+    // Expected: "help", or the request bytes after "batch " when --batch was given; "error" would
+    // be a usage error (an unknown option is tried on the built program).
+    void options_data() {
+        QTest::addColumn<QList<QByteArray>>("args");
+        QTest::addColumn<QByteArray>("expected");
+        using L = QList<QByteArray>;
+        QTest::newRow("request only")
+            << L{"1\xA5/t/a.doc\xA5x"} << QByteArray("1\xA5/t/a.doc\xA5x");
+        QTest::newRow("split request joined")
+            << L{"--batch", "--client", "1001", "1\xA5/t/my", "file.doc\xA5x"}
+            << QByteArray("batch 1\xA5/t/my file.doc\xA5x");
+        QTest::newRow("options end at the request")
+            << L{"1\xA5p\xA5n", "--batch"} << QByteArray("1\xA5p\xA5n --batch");
+        QTest::newRow("double dash") << L{"--batch", "--client", "1001", "--", "-1\xA5p\xA5n"}
+                                     << QByteArray("batch -1\xA5p\xA5n");
+        QTest::newRow("help") << L{"--help"} << QByteArray("help");
+    }
+
+    void options() {
+        QFETCH(QList<QByteArray>, args);
+        QFETCH(QByteArray, expected);
+        const CommandLine cl = ParseCommandLine(args);
+        const QByteArray found = !cl.error.isEmpty() ? QByteArray("error")
+                                 : cl.help           ? QByteArray("help")
+                                                     : (cl.batch ? "batch " : "") + cl.request;
+        QCOMPARE(found, expected);
+    }
+
+    // "%D" stands for the document's path, "%M" for MainPath. A refusal is critical and ends the
+    // run with 1; a report about the mode field is shown and the request handled all the same.
+    // The broken installations miss one thing more than the checks after theirs look at, so the
+    // refusal shown is the one of the first failing check.
+    void request_data() {
+        QTest::addColumn<int>("setup");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("handled");
+        const auto row = [](const char* name, const QString& text, const QString& message,
+                            const QString& handled, int setup = kInstalled) {
+            QTest::newRow(name) << setup << text << message << handled;
+        };
+        row("three fields", "1" + Y + "%D" + Y + "Letter", {}, "1|%D|Letter");
+        row("fourth ignored", "2" + Y + "%D" + Y + "נושא" + Y + "x", {}, "2|%D|נושא");
+        row("outer spaces trimmed", "  1" + Y + "%D" + Y + "Letter  ", {}, "1|%D|Letter");
+        row("empty name", "1" + Y + "%D" + Y, {}, "1|%D|");
+        row("mode half to even up", "1.5" + Y + "%D" + Y + "n", {}, "2|%D|n");
+        row("mode not a number", "abc" + Y + "%D" + Y + "n", "13-Main-Type mismatch", "0|%D|n");
+        row("mode out of range", "40000" + Y + "%D" + Y + "n", "6-Main-Overflow", "0|%D|n");
+        row("two fields", "1" + Y + "%D", u"הפעלה לא חוקית של שרות זה"_s, "-");
+        row("space before path", "1" + Y + " %D" + Y + "Letter", kBadCall + "\r\n %D", "-");
+        row("pattern is no file", "1" + Y + "%D*" + Y + "Letter", kBadCall + "\r\n%D*", "-");
+        row("no suite executable", "1", u"ספריית עבודה לא חוקית לעבודה עם התוסף\r\n%M"_s, "-",
+            kNoExe);
+        row("MainPath without VolnaGlobNum", "1", kNotIdentified, "-", kNoVolna);
+    }
+
+    void request() {
+        QFETCH(int, setup);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QFETCH(QString, handled);
+        test::MakeInstallation(Env(), setup != kNoExe, setup == kNoVolna ? "" : "23");
+        for (QString* s : {&text, &message, &handled}) {
+            s->replace(u"%D"_s, Env().Root() + u"/in/letter.docx"_s)
+                .replace(u"%M"_s, Env().DataDir());
+        }
+        QString found;
+        const int status = Run(text, found);
+        QCOMPARE(found, handled);
+        QCOMPARE(Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(status, handled == QLatin1String("-") ? 1 : 0);
+        if (handled == QLatin1String("-")) {
+            QCOMPARE(Ui().Messages().front().style, vbOKOnly | vbCritical);
+        }
+    }
+
+    // A development run takes a fixed request, whatever the command line holds (its file exists
+    // only on a developer's machine), and reads the per-user file alone, not the store.
+    void developmentRun() {
+        const QString document = test::MakeInstallation(Env());
+        SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"3"_s);
+        SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, u"store"_s);
+        qputenv("ZORVANE_DEVELOPMENT_RUN", "1");
+        QString handled;
+        QCOMPARE(Run(u"1"_s + Y + document + Y + u"n"_s, handled), 1);
+        QVERIFY(IsDevelopmentRun());
+        QCOMPARE(Ui().Texts(),
+                 QStringList{kBadCall + "\r\nF:\\Ornit32\\DOCS\\TEMPLATES\\profil.doc"});
+        QCOMPARE(handled, u"-"_s);
+        QCOMPARE(MyUser(), u"7"_s);
+        QCOMPARE(MyUserName(), QString());
+    }
+
+    // A LOCALAPPDATA folder not yet there is made and holds the file itself; without LOCALAPPDATA
+    // the file lies below XDG_DATA_HOME.
+    void location() {
+        const QString local = Env().Root() + u"/new/local"_s;
+        qputenv("LOCALAPPDATA", local.toUtf8());
+        QCOMPARE(GetGlobalKeysFile(), local + u"/Kavex32R.txt"_s);
+        QVERIFY(QFileInfo::exists(local));
+        SetGlobalKeysFileCache({});
+        qunsetenv("LOCALAPPDATA");
+        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", Env().Root().toUtf8());
+        const QString file = GetGlobalKeysFile();
+        qputenv("XDG_DATA_HOME", oldDataHome);
+        QCOMPARE(file, Env().Root() + u"/Zorvane/Kavex32R.txt"_s);
+        QVERIFY(QFileInfo::exists(Env().Root() + u"/Zorvane"_s));
+    }
+
+    void noFallbackBeforeMainPath() {
+        // A path inside a regular file: no folder can ever be made there.
+        QVERIFY(test::WriteFile(Env().Root() + u"/plainfile"_s, "x"));
+        qputenv("LOCALAPPDATA", (Env().Root() + u"/plainfile/sub"_s).toUtf8());
+        const bool atRootBefore = QFileInfo::exists(u"/Def/UMR"_s);
+        QCOMPARE(GetGlobalKeysFile(), QString());
+        QCOMPARE(GlobalKeysFileCache(), QString());
+        QCOMPARE(QFileInfo::exists(u"/Def/UMR"_s), atRootBefore);
+        QCOMPARE(ReadGlobalKeys(u"General"_s, u"MainPath"_s), QString());
+        // Once MainPath is known the fallback folder is made and used; the failed attempts at the
+        // unusable folder were reported.
+        SetMainPath(Env().DataDir());
+        QVERIFY(QDir().mkpath(Env().DataDir()));
+        QCOMPARE(GetGlobalKeysFile(), Env().DataDir() + u"/Def/UMR/Kavex32R.txt"_s);
+        QVERIFY(!Ui().Texts().isEmpty());
+        QVERIFY(test::WriteFile(GetGlobalKeysFile(), "[General]\nMyUser=3\n"));
+        QCOMPARE(ReadGlobalKeys(u"General"_s, u"MyUser"_s), u"3"_s);
+    }
+
+    // Each value from the store first, from the per-user file when the store lacks it.
+    void basicParamsAndIdempotentWorkFolders() {
+        QVERIFY(QDir().mkpath(Env().DataDir()));
+        SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, Env().DataDir());
+        SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"7"_s);
+        QVERIFY(test::WriteFile(GlobalFile(),
+                                "[General]\nMyUserName=\"דנה כהן\"\nVolnaGlobNum=23\nMyUser=9\n"));
+        SetBasicParam();
+        QCOMPARE(MainPath(), Env().DataDir());
+        QCOMPARE(MyUser(), u"7"_s);
+        QCOMPARE(MyUserName(), u"דנה כהן"_s);
+        QCOMPARE(VolnaGlobNum(), u"23"_s);
+        const QStringList folders{"/Dat1",     "/Dat1/BakMDB",  "/Dat1/DTDef",
+                                  "/Dat1/Def", "/Dat1/GDetDef", "/Dat1/Temp"};
+        // Preparing again keeps what the folders hold.
+        QVERIFY(test::WriteFile(Env().DataDir() + u"/Dat1/Temp/keep.txt"_s, "keep"));
+        PrepareWorkDir(Env().DataDir() + u"/Dat1/"_s);
+        QCOMPARE(GetWorkDir(), Env().DataDir() + u"/Dat1/"_s);
+        QCOMPARE(Tree(Env().DataDir()), folders + QStringList{"/Dat1/Temp/keep.txt"});
+    }
+
+    void missingMainPathFolderIsReported() {
+        QVERIFY(test::WriteFile(GlobalFile(), "[General]\nMainPath=" + Env().DataDir().toUtf8() +
+                                                  "\nVolnaGlobNum=23\nMyUser=4\n"));
+        SetBasicParam();
+        QCOMPARE(Ui().Texts(), QStringList{u"76-0--SetBasicParam-Path not found"_s});
+        QCOMPARE(VolnaGlobNum(), u"23"_s);
+        QVERIFY(!QFileInfo::exists(Env().DataDir()));
+    }
+
+    // Expected: provider|data source|user|password|flags, the flags as D, B, O, Z or -.
+    void backEnd_data() {
+        QTest::addColumn<QString>("ini");
+        QTest::addColumn<QString>("rowOf");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const QString& ini, const char* flags,
+                            const char* expected, const QString& rowOf = kOwn) {
+            QTest::newRow(name) << ini << rowOf << flags << QString::fromUtf8(expected);
+        };
+        const char* all = "1, 1, 1, 1";
+        row("complete, own login", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|DBOZ");
+        row("shared login 000, own password ignored",
+            "[MSSQL]\nProvider=P\nDataSource=S\n[1]\nPassWord=own\n[000]\nUserID=office\n"
+            "PassWord=shared\n",
+            all, "P|S|office|shared|DBOZ");
+        row("no provider", "[MSSQL]\nDataSource=S\n[1]\nUserID=dana\nPassWord=p\n", all,
+            "|S|dana|p|----");
+        row("no login in either section",
+            "[MSSQL]\nProvider=P\nDataSource=S\n[2]\nUserID=other\n[000]\nPassWord=y\n", all,
+            "P|S||y|----");
+        row("true written as -1", kLogin, "-1, 0, 0, -1", "SQLOLEDB|srv\\office|dana|p;w|D--Z");
+        row("null reads as false", kLogin, "NULL, 1, NULL, NULL",
+            "SQLOLEDB|srv\\office|dana|p;w|-B--");
+        row("no row for this installation", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|----",
+            u"23"_s);
+    }
+
+    void backEnd() {
+        QFETCH(QString, ini);
+        QFETCH(QString, rowOf);
+        QFETCH(QString, row);
+        QFETCH(QString, expected);
+        Sample(ini);
+        SetRow(rowOf, row);
+        GetMSSQLParam();
+        QCOMPARE(QStringList({Provider(), DataSource(), UserID(), PassWord(), Flags()})
+                     .join(QLatin1Char('|')),
+                 expected);
+    }
+
+    // The dialog reads the settings again when it loads; a flag once set is not taken back.
+    void flagStaysSet() {
+        Sample(kLogin);
+        SetRow(kOwn, u"0, 1, 1, 0"_s);
+        GetMSSQLParam();
+        QCOMPARE(Flags(), u"-BO-"_s);
+        SetRow(kOwn, u"1, 0, 0, 0"_s);
+        GetMSSQLParam();
+        QCOMPARE(Flags(), u"DBO-"_s);
+    }
+
+    // Every column is read before a flag is set: a row that cannot be read sets none, and the
+    // login read before stays.
+    void rowWithoutAFlagColumn() {
+        Sample(kLogin);
+        SetRow(kOwn, u"1, 1, 1, 1"_s);
+        test::Execute(u"MAIN"_s, u"ALTER TABLE MSql DROP COLUMN IsZorva"_s);
+        GetMSSQLParam();
+        QCOMPARE(Ui().Messages().size(), std::size_t{1});
+        const test::ShownMessage& m = Ui().Messages().front();
+        QVERIFY2(m.text.startsWith(u"3265-0-GetMSSQLParam-"_s), qPrintable(m.text));
+        QCOMPARE(m.style, int{vbOKOnly});
+        QCOMPARE(Flags(), u"----"_s);
+        QCOMPARE(UserID(), u"dana"_s);
+        QCOMPARE(DataSource(), u"srv\\office"_s);
+    }
 
   private:
     QString GlobalFile() const { return Env().LocalAppData() + u"/Zorvane/Kavex32R.txt"_s; }
@@ -94,227 +307,6 @@ class TestStartup : public test::TestCase {
                           num + "', " + values + ")");
     }
 };
-
-// Expected: "help", or the request bytes after "batch " when --batch was given; "error" would be
-// a usage error (an unknown option is tried on the built program).
-void TestStartup::options_data() {
-    QTest::addColumn<QList<QByteArray>>("args");
-    QTest::addColumn<QByteArray>("expected");
-    using L = QList<QByteArray>;
-    QTest::newRow("request only") << L{"1\xA5/t/a.doc\xA5x"} << QByteArray("1\xA5/t/a.doc\xA5x");
-    QTest::newRow("split request joined")
-        << L{"--batch", "--client", "1001", "1\xA5/t/my", "file.doc\xA5x"}
-        << QByteArray("batch 1\xA5/t/my file.doc\xA5x");
-    QTest::newRow("options end at the request")
-        << L{"1\xA5p\xA5n", "--batch"} << QByteArray("1\xA5p\xA5n --batch");
-    QTest::newRow("double dash") << L{"--batch", "--client", "1001", "--", "-1\xA5p\xA5n"}
-                                 << QByteArray("batch -1\xA5p\xA5n");
-    QTest::newRow("help") << L{"--help"} << QByteArray("help");
-}
-
-void TestStartup::options() {
-    QFETCH(QList<QByteArray>, args);
-    QFETCH(QByteArray, expected);
-    const CommandLine cl = ParseCommandLine(args);
-    const QByteArray found = !cl.error.isEmpty() ? QByteArray("error")
-                             : cl.help           ? QByteArray("help")
-                                                 : (cl.batch ? "batch " : "") + cl.request;
-    QCOMPARE(found, expected);
-}
-
-// "%D" stands for the document's path, "%M" for MainPath. A refusal is critical and ends the
-// run with 1; a report about the mode field is shown and the request handled all the same.
-// The broken installations miss one thing more than the checks after theirs look at, so the
-// refusal shown is the one of the first failing check.
-void TestStartup::request_data() {
-    QTest::addColumn<int>("setup");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("message");
-    QTest::addColumn<QString>("handled");
-    const auto row = [](const char* name, const QString& text, const QString& message,
-                        const QString& handled, int setup = kInstalled) {
-        QTest::newRow(name) << setup << text << message << handled;
-    };
-    row("three fields", "1" + Y + "%D" + Y + "Letter", {}, "1|%D|Letter");
-    row("fourth ignored", "2" + Y + "%D" + Y + "נושא" + Y + "x", {}, "2|%D|נושא");
-    row("outer spaces trimmed", "  1" + Y + "%D" + Y + "Letter  ", {}, "1|%D|Letter");
-    row("empty name", "1" + Y + "%D" + Y, {}, "1|%D|");
-    row("mode half to even up", "1.5" + Y + "%D" + Y + "n", {}, "2|%D|n");
-    row("mode not a number", "abc" + Y + "%D" + Y + "n", "13-Main-Type mismatch", "0|%D|n");
-    row("mode out of range", "40000" + Y + "%D" + Y + "n", "6-Main-Overflow", "0|%D|n");
-    row("two fields", "1" + Y + "%D", u"הפעלה לא חוקית של שרות זה"_s, "-");
-    row("space before path", "1" + Y + " %D" + Y + "Letter", kBadCall + "\r\n %D", "-");
-    row("pattern is no file", "1" + Y + "%D*" + Y + "Letter", kBadCall + "\r\n%D*", "-");
-    row("no suite executable", "1", u"ספריית עבודה לא חוקית לעבודה עם התוסף\r\n%M"_s, "-", kNoExe);
-    row("MainPath without VolnaGlobNum", "1", kNotIdentified, "-", kNoVolna);
-}
-
-void TestStartup::request() {
-    QFETCH(int, setup);
-    QFETCH(QString, text);
-    QFETCH(QString, message);
-    QFETCH(QString, handled);
-    test::MakeInstallation(Env(), setup != kNoExe, setup == kNoVolna ? "" : "23");
-    for (QString* s : {&text, &message, &handled}) {
-        s->replace(u"%D"_s, Env().Root() + u"/in/letter.docx"_s).replace(u"%M"_s, Env().DataDir());
-    }
-    QString found;
-    const int status = Run(text, found);
-    QCOMPARE(found, handled);
-    QCOMPARE(Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
-    QCOMPARE(status, handled == QLatin1String("-") ? 1 : 0);
-    if (handled == QLatin1String("-")) {
-        QCOMPARE(Ui().Messages().front().style, vbOKOnly | vbCritical);
-    }
-}
-
-// A development run takes a fixed request, whatever the command line holds (its file exists
-// only on a developer's machine), and reads the per-user file alone, not the store.
-void TestStartup::developmentRun() {
-    const QString document = test::MakeInstallation(Env());
-    SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"3"_s);
-    SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, u"store"_s);
-    qputenv("ZORVANE_DEVELOPMENT_RUN", "1");
-    QString handled;
-    QCOMPARE(Run(u"1"_s + Y + document + Y + u"n"_s, handled), 1);
-    QVERIFY(IsDevelopmentRun());
-    QCOMPARE(Ui().Texts(), QStringList{kBadCall + "\r\nF:\\Ornit32\\DOCS\\TEMPLATES\\profil.doc"});
-    QCOMPARE(handled, u"-"_s);
-    QCOMPARE(MyUser(), u"7"_s);
-    QCOMPARE(MyUserName(), QString());
-}
-
-// A LOCALAPPDATA folder not yet there is made and holds the file itself; without LOCALAPPDATA
-// the file lies below XDG_DATA_HOME.
-void TestStartup::location() {
-    const QString local = Env().Root() + u"/new/local"_s;
-    qputenv("LOCALAPPDATA", local.toUtf8());
-    QCOMPARE(GetGlobalKeysFile(), local + u"/Kavex32R.txt"_s);
-    QVERIFY(QFileInfo::exists(local));
-    SetGlobalKeysFileCache({});
-    qunsetenv("LOCALAPPDATA");
-    const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-    qputenv("XDG_DATA_HOME", Env().Root().toUtf8());
-    const QString file = GetGlobalKeysFile();
-    qputenv("XDG_DATA_HOME", oldDataHome);
-    QCOMPARE(file, Env().Root() + u"/Zorvane/Kavex32R.txt"_s);
-    QVERIFY(QFileInfo::exists(Env().Root() + u"/Zorvane"_s));
-}
-
-void TestStartup::noFallbackBeforeMainPath() {
-    // A path inside a regular file: no folder can ever be made there.
-    QVERIFY(test::WriteFile(Env().Root() + u"/plainfile"_s, "x"));
-    qputenv("LOCALAPPDATA", (Env().Root() + u"/plainfile/sub"_s).toUtf8());
-    const bool atRootBefore = QFileInfo::exists(u"/Def/UMR"_s);
-    QCOMPARE(GetGlobalKeysFile(), QString());
-    QCOMPARE(GlobalKeysFileCache(), QString());
-    QCOMPARE(QFileInfo::exists(u"/Def/UMR"_s), atRootBefore);
-    QCOMPARE(ReadGlobalKeys(u"General"_s, u"MainPath"_s), QString());
-    // Once MainPath is known the fallback folder is made and used; the failed attempts at the
-    // unusable folder were reported.
-    SetMainPath(Env().DataDir());
-    QVERIFY(QDir().mkpath(Env().DataDir()));
-    QCOMPARE(GetGlobalKeysFile(), Env().DataDir() + u"/Def/UMR/Kavex32R.txt"_s);
-    QVERIFY(!Ui().Texts().isEmpty());
-    QVERIFY(test::WriteFile(GetGlobalKeysFile(), "[General]\nMyUser=3\n"));
-    QCOMPARE(ReadGlobalKeys(u"General"_s, u"MyUser"_s), u"3"_s);
-}
-
-// Each value from the store first, from the per-user file when the store lacks it.
-void TestStartup::basicParamsAndIdempotentWorkFolders() {
-    QVERIFY(QDir().mkpath(Env().DataDir()));
-    SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, Env().DataDir());
-    SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"7"_s);
-    QVERIFY(test::WriteFile(GlobalFile(),
-                            "[General]\nMyUserName=\"דנה כהן\"\nVolnaGlobNum=23\nMyUser=9\n"));
-    SetBasicParam();
-    QCOMPARE(MainPath(), Env().DataDir());
-    QCOMPARE(MyUser(), u"7"_s);
-    QCOMPARE(MyUserName(), u"דנה כהן"_s);
-    QCOMPARE(VolnaGlobNum(), u"23"_s);
-    const QStringList folders{"/Dat1",     "/Dat1/BakMDB",  "/Dat1/DTDef",
-                              "/Dat1/Def", "/Dat1/GDetDef", "/Dat1/Temp"};
-    // Preparing again keeps what the folders hold.
-    QVERIFY(test::WriteFile(Env().DataDir() + u"/Dat1/Temp/keep.txt"_s, "keep"));
-    PrepareWorkDir(Env().DataDir() + u"/Dat1/"_s);
-    QCOMPARE(GetWorkDir(), Env().DataDir() + u"/Dat1/"_s);
-    QCOMPARE(Tree(Env().DataDir()), folders + QStringList{"/Dat1/Temp/keep.txt"});
-}
-
-void TestStartup::missingMainPathFolderIsReported() {
-    QVERIFY(test::WriteFile(GlobalFile(), "[General]\nMainPath=" + Env().DataDir().toUtf8() +
-                                              "\nVolnaGlobNum=23\nMyUser=4\n"));
-    SetBasicParam();
-    QCOMPARE(Ui().Texts(), QStringList{u"76-0--SetBasicParam-Path not found"_s});
-    QCOMPARE(VolnaGlobNum(), u"23"_s);
-    QVERIFY(!QFileInfo::exists(Env().DataDir()));
-}
-
-// Expected: provider|data source|user|password|flags, the flags as D, B, O, Z or -.
-void TestStartup::backEnd_data() {
-    QTest::addColumn<QString>("ini");
-    QTest::addColumn<QString>("rowOf");
-    QTest::addColumn<QString>("row");
-    QTest::addColumn<QString>("expected");
-    const auto row = [](const char* name, const QString& ini, const char* flags,
-                        const char* expected, const QString& rowOf = kOwn) {
-        QTest::newRow(name) << ini << rowOf << flags << QString::fromUtf8(expected);
-    };
-    const char* all = "1, 1, 1, 1";
-    row("complete, own login", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|DBOZ");
-    row("shared login 000, own password ignored",
-        "[MSSQL]\nProvider=P\nDataSource=S\n[1]\nPassWord=own\n[000]\nUserID=office\n"
-        "PassWord=shared\n",
-        all, "P|S|office|shared|DBOZ");
-    row("no provider", "[MSSQL]\nDataSource=S\n[1]\nUserID=dana\nPassWord=p\n", all,
-        "|S|dana|p|----");
-    row("no login in either section",
-        "[MSSQL]\nProvider=P\nDataSource=S\n[2]\nUserID=other\n[000]\nPassWord=y\n", all,
-        "P|S||y|----");
-    row("true written as -1", kLogin, "-1, 0, 0, -1", "SQLOLEDB|srv\\office|dana|p;w|D--Z");
-    row("null reads as false", kLogin, "NULL, 1, NULL, NULL", "SQLOLEDB|srv\\office|dana|p;w|-B--");
-    row("no row for this installation", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|----", u"23"_s);
-}
-
-void TestStartup::backEnd() {
-    QFETCH(QString, ini);
-    QFETCH(QString, rowOf);
-    QFETCH(QString, row);
-    QFETCH(QString, expected);
-    Sample(ini);
-    SetRow(rowOf, row);
-    GetMSSQLParam();
-    QCOMPARE(QStringList({Provider(), DataSource(), UserID(), PassWord(), Flags()})
-                 .join(QLatin1Char('|')),
-             expected);
-}
-
-// The dialog reads the settings again when it loads; a flag once set is not taken back.
-void TestStartup::flagStaysSet() {
-    Sample(kLogin);
-    SetRow(kOwn, u"0, 1, 1, 0"_s);
-    GetMSSQLParam();
-    QCOMPARE(Flags(), u"-BO-"_s);
-    SetRow(kOwn, u"1, 0, 0, 0"_s);
-    GetMSSQLParam();
-    QCOMPARE(Flags(), u"DBO-"_s);
-}
-
-// Every column is read before a flag is set: a row that cannot be read sets none, and the
-// login read before stays.
-void TestStartup::rowWithoutAFlagColumn() {
-    Sample(kLogin);
-    SetRow(kOwn, u"1, 1, 1, 1"_s);
-    test::Execute(u"MAIN"_s, u"ALTER TABLE MSql DROP COLUMN IsZorva"_s);
-    GetMSSQLParam();
-    QCOMPARE(Ui().Messages().size(), std::size_t{1});
-    const test::ShownMessage& m = Ui().Messages().front();
-    QVERIFY2(m.text.startsWith(u"3265-0-GetMSSQLParam-"_s), qPrintable(m.text));
-    QCOMPARE(m.style, int{vbOKOnly});
-    QCOMPARE(Flags(), u"----"_s);
-    QCOMPARE(UserID(), u"dana"_s);
-    QCOMPARE(DataSource(), u"srv\\office"_s);
-}
 
 QTEST_MAIN(TestStartup)
 #include "test_startup.moc"

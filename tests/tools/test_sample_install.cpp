@@ -56,196 +56,193 @@ class TestSampleInstall : public QObject {
     Q_OBJECT
 
   private slots:
-    void serverSchemasMatchFileSchema_data();
-    void serverSchemasMatchFileSchema();
-    void sevenFilesOpenInTheShell();
-    void sampleRowsCoverTheCases_data();
-    void sampleRowsCoverTheCases();
-    void unreachableServer();
-    void refusesWhatIsInUse();
-    void ownStoreUnlessMadeDefault();
+    // The server databases hold the same tables and columns as their files, so that one
+    // query text finds the same columns on either back-end.
+    void serverSchemasMatchFileSchema_data() {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("PostgreSQL") << u"postgres"_s;
+        QTest::newRow("SQL Server") << u"mssql"_s;
+    }
+
+    void serverSchemasMatchFileSchema() {
+        QFETCH(QString, engine);
+        const auto file = SchemaFile(u"sqlite"_s);
+        QStringList databases;
+        const auto server = SchemaFile(engine);
+        for (const SchemaSection& s : server)
+            databases.append(s.database);
+        QCOMPARE(databases, (QStringList{"OFFICE", "MDOCS", "BM", "ZORVA"}));
+        for (const QString& db : databases) {
+            const auto expected = TablesOf(SchemaStatements(file, db));
+            QVERIFY2(!expected.isEmpty(), qPrintable(db));
+            QCOMPARE(TablesOf(SchemaStatements(server, db)), expected);
+        }
+    }
+
+    // Generated sizes; a second run with --force replaces the databases instead of adding to
+    // them.
+    void sevenFilesOpenInTheShell() {
+        test::TestEnv env;
+        const QString dir = env.DataDir();
+        const QStringList sizes{dir, "--clients", "500", "--lookfor", "2000"};
+        QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
+        QCOMPARE(
+            Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes + QStringList{"--force"}).code, 0);
+        for (const QString& line :
+             QStringLiteral(
+                 "OFFICE: CLIENT CLIENT_FTS CLIENT_FTS_config CLIENT_FTS_data "
+                 "CLIENT_FTS_docsize CLIENT_FTS_idx MTIK OFF_CODE|MDOCS: DOCS DOCSTATUS|"
+                 "BM: UMEMO|ZORVA: LOOKFOR LOOKFOR_FTS LOOKFOR_FTS_config LOOKFOR_FTS_data "
+                 "LOOKFOR_FTS_docsize LOOKFOR_FTS_idx|MADAD: TRANS_CODE|MAIN: MSql|PUB: USERS")
+                 .split(QLatin1Char('|'))) {
+            const QString db = line.section(QLatin1Char(':'), 0, 0);
+            QCOMPARE(Sqlite3(dir, db,
+                             QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM "
+                                            "sqlite_master WHERE type = 'table' ORDER BY name)")),
+                     line.section(u": "_s, 1));
+            QCOMPARE(Sqlite3(dir, db, u"PRAGMA integrity_check"_s), u"ok"_s);
+        }
+        QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*), count(DISTINCT NUM) FROM CLIENT"_s),
+                 u"500|500"_s);
+        // Every case points at an existing client.
+        QCOMPARE(
+            Sqlite3(dir, "ZORVA",
+                    QStringLiteral("ATTACH '%1/OFFICE.MDB' AS o; SELECT count(*), sum(LakNum NOT "
+                                   "IN (SELECT NUM FROM o.CLIENT)) FROM LOOKFOR")
+                        .arg(dir)),
+            u"2000|0"_s);
+        QVERIFY(!QFile::exists(dir + u"/Def/MSSQLSetting.INI"_s));
+    }
+
+    void sampleRowsCoverTheCases_data() {
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("every case kind from 1 to 18")
+            << u"ZORVA"_s
+            << QStringLiteral(
+                   "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18")
+            << u"18"_s;
+        QTest::newRow("apostrophe, found without case")
+            << u"OFFICE"_s << u"SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'"_s << u"1004"_s;
+        QTest::newRow("a path may repeat")
+            << u"MDOCS"_s
+            << QStringLiteral(
+                   "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), "
+                   "(2, 'a'); SELECT count(*) FROM DOCS")
+            << u"2"_s;
+        QTest::newRow("DOCS.ID is unique")
+            << u"MDOCS"_s << u"INSERT INTO DOCS (ID) VALUES (3), (3)"_s << u"<error>"_s;
+        QTest::newRow("reminders of other kinds and handlers")
+            << u"BM"_s
+            << QStringLiteral(
+                   "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (5, 31, '1', 'A'), "
+                   "(5, 32, '1', 'A'), (5, 31, '1', ''); SELECT count(*) FROM UMEMO")
+            << u"3"_s;
+        QTest::newRow("one reminder per document, kind and handler")
+            << u"BM"_s
+            << QStringLiteral(
+                   "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', "
+                   "'A'), (6, 31, '1', 'A')")
+            << u"<error>"_s;
+    }
+
+    // The rows cover the cases the other tests need, and the keys refuse what the suite's keys
+    // refuse ("<error>": refused as a duplicate).
+    void sampleRowsCoverTheCases() {
+        QFETCH(QString, database);
+        QFETCH(QString, query);
+        QFETCH(QString, expected);
+        test::TestEnv env;
+        CreateSampleInstallation(env.DataDir());
+        const QString out = Sqlite3(env.DataDir(), database, query);
+        if (expected == QLatin1String("<error>")) {
+            QVERIFY2(out.startsWith(expected) && out.contains(QLatin1String("UNIQUE")),
+                     qPrintable(out));
+        } else {
+            QCOMPARE(out, expected);
+        }
+    }
+
+    // A failed run says so and leaves no settings that would point the add-in at it.
+    void unreachableServer() {
+        test::TestEnv env;
+        const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM),
+                          {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("cannot connect")), qPrintable(r.err));
+        QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
+    }
+
+    // A folder that is not empty is refused and left as it was; --force lists what it replaces.
+    void refusesWhatIsInUse() {
+        test::TestEnv env;
+        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+        const QString dir = env.DataDir();
+        QVERIFY(test::WriteFile(dir + u"/notes.txt"_s, "mine"));
+        Ran r = Run(tool, {dir});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
+        QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{u"notes.txt"_s});
+
+        QCOMPARE(Run(tool, {dir, u"--force"_s}).code, 0);
+        QCOMPARE(Sqlite3(dir, "OFFICE", u"DELETE FROM CLIENT; SELECT count(*) FROM CLIENT"_s),
+                 u"0"_s);
+        // An installation in use: its databases are not replaced without --force.
+        r = Run(tool, {dir});
+        QCOMPARE(r.code, 1);
+        for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
+            QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)),
+                     qPrintable(r.err));
+        QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s), u"0"_s);
+        r = Run(tool, {dir, u"--force"_s});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(u"replacing "_s + dir + u"/OFFICE.MDB"_s), qPrintable(r.err));
+        QVERIFY(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s).toInt() > 0);
+        QCOMPARE(test::ReadFile(dir + u"/notes.txt"_s), u"mine"_s);
+    }
+
+    // The user's own settings store is left alone; the printed lines point a run of the built
+    // program at the sample, which files into it. --make-default writes the user's store.
+    void ownStoreUnlessMadeDefault() {
+        test::TestEnv env;
+        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+        const QString store = SettingsStoreFile(u"Kavex32"_s);
+        const QByteArray mine = "; mine\n[General]\nMainPath=/srv/office\nVolnaGlobNum=5\n";
+        QVERIFY(test::WriteFile(store, mine));
+        const QString dir = env.DataDir() + u"/שם 'מוזר'"_s;
+        const Ran r = Run(tool, {dir}, env.ProgramEnvironment());
+        QCOMPARE(r.code, 0);
+        QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
+        const QStringList lines = r.out.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 2);
+        QVERIFY2(lines[0].startsWith(QLatin1String("export XDG_CONFIG_HOME=")), qPrintable(r.out));
+        QVERIFY2(lines[1].startsWith(QLatin1String("export LOCALAPPDATA=")), qPrintable(r.out));
+
+        // The lines as a shell reads them.
+        const QProcessEnvironment sample = test::AfterExports(env.ProgramEnvironment(), r.out);
+        const Ran shell =
+            Run(u"/bin/sh"_s, {u"-c"_s, r.out + u"\nprintf %s \"$XDG_CONFIG_HOME\""_s},
+                env.ProgramEnvironment());
+        QCOMPARE(shell.out, sample.value(u"XDG_CONFIG_HOME"_s));
+        const QString source = env.Root() + u"/inbox/a.pdf"_s;
+        QVERIFY(test::WriteFile(source, "pdf"));
+        const Ran filed =
+            Run(QStringLiteral(ZV_FILER),
+                {u"--batch"_s, u"--client"_s, u"1001"_s, u"1¥"_s + source + u"¥מכתב"_s}, sample);
+        QCOMPARE(filed.code, 0);
+        QCOMPARE(filed.out, dir + u"/DOCS/DOC1001/מכתב.pdf"_s);
+
+        QCOMPARE(
+            Run(tool, {env.DataDir() + u"/second"_s, u"--make-default"_s}, env.ProgramEnvironment())
+                .out,
+            QString());
+        QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"MainPath"_s),
+                 env.DataDir() + u"/second"_s);
+        QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
+    }
 };
-
-// The server databases hold the same tables and columns as their files, so that one
-// query text finds the same columns on either back-end.
-void TestSampleInstall::serverSchemasMatchFileSchema_data() {
-    QTest::addColumn<QString>("engine");
-    QTest::newRow("PostgreSQL") << u"postgres"_s;
-    QTest::newRow("SQL Server") << u"mssql"_s;
-}
-
-void TestSampleInstall::serverSchemasMatchFileSchema() {
-    QFETCH(QString, engine);
-    const auto file = SchemaFile(u"sqlite"_s);
-    QStringList databases;
-    const auto server = SchemaFile(engine);
-    for (const SchemaSection& s : server)
-        databases.append(s.database);
-    QCOMPARE(databases, (QStringList{"OFFICE", "MDOCS", "BM", "ZORVA"}));
-    for (const QString& db : databases) {
-        const auto expected = TablesOf(SchemaStatements(file, db));
-        QVERIFY2(!expected.isEmpty(), qPrintable(db));
-        QCOMPARE(TablesOf(SchemaStatements(server, db)), expected);
-    }
-}
-
-// Generated sizes; a second run with --force replaces the databases instead of adding to
-// them.
-void TestSampleInstall::sevenFilesOpenInTheShell() {
-    test::TestEnv env;
-    const QString dir = env.DataDir();
-    const QStringList sizes{dir, "--clients", "500", "--lookfor", "2000"};
-    QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
-    QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes + QStringList{"--force"}).code,
-             0);
-    for (const QString& line :
-         QStringLiteral(
-             "OFFICE: CLIENT CLIENT_FTS CLIENT_FTS_config CLIENT_FTS_data "
-             "CLIENT_FTS_docsize CLIENT_FTS_idx MTIK OFF_CODE|MDOCS: DOCS DOCSTATUS|"
-             "BM: UMEMO|ZORVA: LOOKFOR LOOKFOR_FTS LOOKFOR_FTS_config LOOKFOR_FTS_data "
-             "LOOKFOR_FTS_docsize LOOKFOR_FTS_idx|MADAD: TRANS_CODE|MAIN: MSql|PUB: USERS")
-             .split(QLatin1Char('|'))) {
-        const QString db = line.section(QLatin1Char(':'), 0, 0);
-        QCOMPARE(Sqlite3(dir, db,
-                         QStringLiteral("SELECT group_concat(name, ' ') FROM (SELECT name FROM "
-                                        "sqlite_master WHERE type = 'table' ORDER BY name)")),
-                 line.section(u": "_s, 1));
-        QCOMPARE(Sqlite3(dir, db, u"PRAGMA integrity_check"_s), u"ok"_s);
-    }
-    QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*), count(DISTINCT NUM) FROM CLIENT"_s),
-             u"500|500"_s);
-    // Every case points at an existing client.
-    QCOMPARE(Sqlite3(dir, "ZORVA",
-                     QStringLiteral("ATTACH '%1/OFFICE.MDB' AS o; SELECT count(*), sum(LakNum NOT "
-                                    "IN (SELECT NUM FROM o.CLIENT)) FROM LOOKFOR")
-                         .arg(dir)),
-             u"2000|0"_s);
-    QVERIFY(!QFile::exists(dir + u"/Def/MSSQLSetting.INI"_s));
-}
-
-void TestSampleInstall::sampleRowsCoverTheCases_data() {
-    QTest::addColumn<QString>("database");
-    QTest::addColumn<QString>("query");
-    QTest::addColumn<QString>("expected");
-    QTest::newRow("every case kind from 1 to 18")
-        << u"ZORVA"_s
-        << QStringLiteral(
-               "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18")
-        << u"18"_s;
-    QTest::newRow("apostrophe, found without case")
-        << u"OFFICE"_s << u"SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'"_s << u"1004"_s;
-    QTest::newRow("a path may repeat") << u"MDOCS"_s
-                                       << QStringLiteral(
-                                              "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), "
-                                              "(2, 'a'); SELECT count(*) FROM DOCS")
-                                       << u"2"_s;
-    QTest::newRow("DOCS.ID is unique")
-        << u"MDOCS"_s << u"INSERT INTO DOCS (ID) VALUES (3), (3)"_s << u"<error>"_s;
-    QTest::newRow("reminders of other kinds and handlers")
-        << u"BM"_s
-        << QStringLiteral(
-               "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (5, 31, '1', 'A'), "
-               "(5, 32, '1', 'A'), (5, 31, '1', ''); SELECT count(*) FROM UMEMO")
-        << u"3"_s;
-    QTest::newRow("one reminder per document, kind and handler")
-        << u"BM"_s
-        << QStringLiteral(
-               "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', "
-               "'A'), (6, 31, '1', 'A')")
-        << u"<error>"_s;
-}
-
-// The rows cover the cases the other tests need, and the keys refuse what the suite's keys
-// refuse ("<error>": refused as a duplicate).
-void TestSampleInstall::sampleRowsCoverTheCases() {
-    QFETCH(QString, database);
-    QFETCH(QString, query);
-    QFETCH(QString, expected);
-    test::TestEnv env;
-    CreateSampleInstallation(env.DataDir());
-    const QString out = Sqlite3(env.DataDir(), database, query);
-    if (expected == QLatin1String("<error>")) {
-        QVERIFY2(out.startsWith(expected) && out.contains(QLatin1String("UNIQUE")),
-                 qPrintable(out));
-    } else {
-        QCOMPARE(out, expected);
-    }
-}
-
-// A failed run says so and leaves no settings that would point the add-in at it.
-void TestSampleInstall::unreachableServer() {
-    test::TestEnv env;
-    const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM),
-                      {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
-    QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(QLatin1String("cannot connect")), qPrintable(r.err));
-    QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
-}
-
-// A folder that is not empty is refused and left as it was; --force lists what it replaces.
-void TestSampleInstall::refusesWhatIsInUse() {
-    test::TestEnv env;
-    const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
-    const QString dir = env.DataDir();
-    QVERIFY(test::WriteFile(dir + u"/notes.txt"_s, "mine"));
-    Ran r = Run(tool, {dir});
-    QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
-    QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{u"notes.txt"_s});
-
-    QCOMPARE(Run(tool, {dir, u"--force"_s}).code, 0);
-    QCOMPARE(Sqlite3(dir, "OFFICE", u"DELETE FROM CLIENT; SELECT count(*) FROM CLIENT"_s), u"0"_s);
-    // An installation in use: its databases are not replaced without --force.
-    r = Run(tool, {dir});
-    QCOMPARE(r.code, 1);
-    for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
-        QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)), qPrintable(r.err));
-    QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s), u"0"_s);
-    r = Run(tool, {dir, u"--force"_s});
-    QCOMPARE(r.code, 0);
-    QVERIFY2(r.err.contains(u"replacing "_s + dir + u"/OFFICE.MDB"_s), qPrintable(r.err));
-    QVERIFY(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s).toInt() > 0);
-    QCOMPARE(test::ReadFile(dir + u"/notes.txt"_s), u"mine"_s);
-}
-
-// The user's own settings store is left alone; the printed lines point a run of the built
-// program at the sample, which files into it. --make-default writes the user's store.
-void TestSampleInstall::ownStoreUnlessMadeDefault() {
-    test::TestEnv env;
-    const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
-    const QString store = SettingsStoreFile(u"Kavex32"_s);
-    const QByteArray mine = "; mine\n[General]\nMainPath=/srv/office\nVolnaGlobNum=5\n";
-    QVERIFY(test::WriteFile(store, mine));
-    const QString dir = env.DataDir() + u"/שם 'מוזר'"_s;
-    const Ran r = Run(tool, {dir}, env.ProgramEnvironment());
-    QCOMPARE(r.code, 0);
-    QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
-    const QStringList lines = r.out.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 2);
-    QVERIFY2(lines[0].startsWith(QLatin1String("export XDG_CONFIG_HOME=")), qPrintable(r.out));
-    QVERIFY2(lines[1].startsWith(QLatin1String("export LOCALAPPDATA=")), qPrintable(r.out));
-
-    // The lines as a shell reads them.
-    const QProcessEnvironment sample = test::AfterExports(env.ProgramEnvironment(), r.out);
-    const Ran shell = Run(u"/bin/sh"_s, {u"-c"_s, r.out + u"\nprintf %s \"$XDG_CONFIG_HOME\""_s},
-                          env.ProgramEnvironment());
-    QCOMPARE(shell.out, sample.value(u"XDG_CONFIG_HOME"_s));
-    const QString source = env.Root() + u"/inbox/a.pdf"_s;
-    QVERIFY(test::WriteFile(source, "pdf"));
-    const Ran filed =
-        Run(QStringLiteral(ZV_FILER),
-            {u"--batch"_s, u"--client"_s, u"1001"_s, u"1¥"_s + source + u"¥מכתב"_s}, sample);
-    QCOMPARE(filed.code, 0);
-    QCOMPARE(filed.out, dir + u"/DOCS/DOC1001/מכתב.pdf"_s);
-
-    QCOMPARE(
-        Run(tool, {env.DataDir() + u"/second"_s, u"--make-default"_s}, env.ProgramEnvironment())
-            .out,
-        QString());
-    QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"MainPath"_s), env.DataDir() + u"/second"_s);
-    QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
-}
 
 QTEST_MAIN(TestSampleInstall)
 #include "test_sample_install.moc"

@@ -45,93 +45,91 @@ class TestSampleServer : public QObject {
     Q_OBJECT
 
   private slots:
-    void serverHoldsTheFileRowsAndAssignsKeys();
-    void toolLeavesExistingDatabases();
-};
+    // The connections stay until the program ends, which is right after this test.
+    void serverHoldsTheFileRowsAndAssignsKeys() {
+        test::TestEnv env;
+        SampleOptions options = TestServerOptions();
+        ZV_REQUIRE_TEST_SERVER(options);
+        options.clients = 300;
+        options.lookfor = 1500;
+        CreateSampleInstallation(env.DataDir(), options);
+        QSqlDatabase file = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"file"_s);
+        for (const SampleTable& t : SampleData::Tables()) {
+            if (!ServerDatabaseNames().contains(t.database))
+                continue;
+            file.close();
+            file.setDatabaseName(QDir(env.DataDir()).filePath(t.database + u".MDB"_s));
+            QVERIFY(file.open());
+            const QStringList fileRows = Rows(file, t);
+            QVERIFY2(fileRows.size() > 1, qPrintable(t.table));
+            QCOMPARE(Rows(ConnectSampleServer(options, t.database + options.volnaGlobNum,
+                                              t.database + t.table),
+                          t),
+                     fileRows);
+        }
 
-// The connections stay until the program ends, which is right after this test.
-void TestSampleServer::serverHoldsTheFileRowsAndAssignsKeys() {
-    test::TestEnv env;
-    SampleOptions options = TestServerOptions();
-    ZV_REQUIRE_TEST_SERVER(options);
-    options.clients = 300;
-    options.lookfor = 1500;
-    CreateSampleInstallation(env.DataDir(), options);
-    QSqlDatabase file = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"file"_s);
-    for (const SampleTable& t : SampleData::Tables()) {
-        if (!ServerDatabaseNames().contains(t.database))
-            continue;
-        file.close();
-        file.setDatabaseName(QDir(env.DataDir()).filePath(t.database + u".MDB"_s));
-        QVERIFY(file.open());
-        const QStringList fileRows = Rows(file, t);
-        QVERIFY2(fileRows.size() > 1, qPrintable(t.table));
-        QCOMPARE(Rows(ConnectSampleServer(options, t.database + options.volnaGlobNum,
-                                          t.database + t.table),
-                      t),
-                 fileRows);
+        // Document keys are taken by the server, and a repeated path is allowed.
+        QSqlQuery q(ConnectSampleServer(options, u"MDOCS"_s + options.volnaGlobNum, u"keys"_s));
+        for (int expected : {1, 2}) {
+            QVERIFY(q.exec(u"INSERT INTO DOCS (FULLNAME) VALUES ('\\a.doc') RETURNING ID"_s));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), expected);
+        }
     }
 
-    // Document keys are taken by the server, and a repeated path is allowed.
-    QSqlQuery q(ConnectSampleServer(options, u"MDOCS"_s + options.volnaGlobNum, u"keys"_s));
-    for (int expected : {1, 2}) {
-        QVERIFY(q.exec(u"INSERT INTO DOCS (FULLNAME) VALUES ('\\a.doc') RETURNING ID"_s));
-        QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), expected);
-    }
-}
+    // Databases of the client number that exist are refused, their rows and another user's
+    // session untouched; --force lists and replaces them. The password never is an argument.
+    void toolLeavesExistingDatabases() {
+        test::TestEnv env;
+        SampleOptions options = TestServerOptions();
+        ZV_REQUIRE_TEST_SERVER(options);
+        CreateServerDatabases(options);
+        QSqlDatabase other =
+            ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"other user"_s);
+        QSqlQuery q(other);
+        QVERIFY(q.exec(u"DELETE FROM CLIENT WHERE NUM = '1001'"_s));
 
-// Databases of the client number that exist are refused, their rows and another user's
-// session untouched; --force lists and replaces them. The password never is an argument.
-void TestSampleServer::toolLeavesExistingDatabases() {
-    test::TestEnv env;
-    SampleOptions options = TestServerOptions();
-    ZV_REQUIRE_TEST_SERVER(options);
-    CreateServerDatabases(options);
-    QSqlDatabase other =
-        ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"other user"_s);
-    QSqlQuery q(other);
-    QVERIFY(q.exec(u"DELETE FROM CLIENT WHERE NUM = '1001'"_s));
+        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+        const QStringList args{env.DataDir(), u"--server"_s, options.serverDataSource,
+                               u"--client-number"_s, options.volnaGlobNum};
+        test::Ran r = test::Run(tool, args, env.ProgramEnvironment());
+        QCOMPARE(r.code, 1);
+        for (const QString& name : ServerDatabaseNames())
+            QVERIFY2(r.err.contains(u"server database "_s + name + options.volnaGlobNum),
+                     qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(env.DataDir()));
+        QVERIFY2(q.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && q.next(),
+                 qPrintable(q.lastError().text()));
+        QCOMPARE(q.value(0).toInt(), 0);
 
-    const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
-    const QStringList args{env.DataDir(), u"--server"_s, options.serverDataSource,
-                           u"--client-number"_s, options.volnaGlobNum};
-    test::Ran r = test::Run(tool, args, env.ProgramEnvironment());
-    QCOMPARE(r.code, 1);
-    for (const QString& name : ServerDatabaseNames())
-        QVERIFY2(r.err.contains(u"server database "_s + name + options.volnaGlobNum),
+        // With --force; the password from the environment.
+        QProcessEnvironment environment = env.ProgramEnvironment();
+        environment.insert(u"PGPASSWORD"_s, u"סוד; \"x\""_s);
+        r = test::Run(tool, args + QStringList{u"--force"_s}, environment);
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum),
                  qPrintable(r.err));
-    QVERIFY(!QFileInfo::exists(env.DataDir()));
-    QVERIFY2(q.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && q.next(),
-             qPrintable(q.lastError().text()));
-    QCOMPARE(q.value(0).toInt(), 0);
+        const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;
+        QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, ini), u"סוד; \"x\""_s);
+        QSqlQuery fresh(
+            ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"after"_s));
+        QVERIFY(fresh.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && fresh.next());
+        QCOMPARE(fresh.value(0).toInt(), 1);
 
-    // With --force; the password from the environment.
-    QProcessEnvironment environment = env.ProgramEnvironment();
-    environment.insert(u"PGPASSWORD"_s, u"סוד; \"x\""_s);
-    r = test::Run(tool, args + QStringList{u"--force"_s}, environment);
-    QCOMPARE(r.code, 0);
-    QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum),
-             qPrintable(r.err));
-    const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;
-    QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, ini), u"סוד; \"x\""_s);
-    QSqlQuery fresh(ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"after"_s));
-    QVERIFY(fresh.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && fresh.next());
-    QCOMPARE(fresh.value(0).toInt(), 1);
-
-    // From standard input, into a new folder; the old option is no option.
-    const QString second = env.Root() + u"/second"_s;
-    r = test::Run(tool,
-                  {second, u"--server"_s, options.serverDataSource, u"--client-number"_s,
-                   options.volnaGlobNum, u"--force"_s, u"--server-password-stdin"_s},
-                  env.ProgramEnvironment(), "from stdin\n");
-    QCOMPARE(r.code, 0);
-    QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, second + u"/Def/MSSQLSetting.INI"_s),
-             u"from stdin"_s);
-    r = test::Run(tool, {env.Root() + u"/third"_s, u"--server-password"_s, u"x"_s});
-    QVERIFY(r.code != 0);
-    QVERIFY(!QFileInfo::exists(env.Root() + u"/third"_s));
-}
+        // From standard input, into a new folder; the old option is no option.
+        const QString second = env.Root() + u"/second"_s;
+        r = test::Run(tool,
+                      {second, u"--server"_s, options.serverDataSource, u"--client-number"_s,
+                       options.volnaGlobNum, u"--force"_s, u"--server-password-stdin"_s},
+                      env.ProgramEnvironment(), "from stdin\n");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, second + u"/Def/MSSQLSetting.INI"_s),
+                 u"from stdin"_s);
+        r = test::Run(tool, {env.Root() + u"/third"_s, u"--server-password"_s, u"x"_s});
+        QVERIFY(r.code != 0);
+        QVERIFY(!QFileInfo::exists(env.Root() + u"/third"_s));
+    }
+};
 
 QTEST_MAIN(TestSampleServer)
 #include "test_sample_server.moc"
