@@ -190,7 +190,8 @@ class TestFilingDialog : public QObject {
         QVERIFY(d.isHidden());
     }
 
-    // An emptied name keeps the last target; a scan, like a mail, is not asked for a name.
+    // An emptied name keeps the last target; a scan, like a mail, is not asked for a name (the
+    // scripted Ui fails the test on the question).
     void nameBoxOfAScan() {
         DialogFixture f;
         FrmGetDocDet& d = f.Load([](FrmGetDocDet& w) { w.SetIsFromScan(true); });

@@ -1,7 +1,7 @@
 #pragma once
-// The base of most test programs: each test function runs in a fresh TestEnv with the
-// scripted Ui installed and a watchdog, so that a message or window nobody expected fails
-// that function and a window left waiting ends the program.
+// The base of a test program whose functions share nothing: each runs in a fresh TestEnv
+// with the scripted Ui installed and a watchdog, so that a message or window nobody expected
+// fails that function and a window left waiting ends the program.
 
 #include <QObject>
 #include <optional>
