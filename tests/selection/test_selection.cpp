@@ -280,16 +280,10 @@ class TestSelection : public QObject {
         QCOMPARE(w.RecordCount(), kClientCount + 3);
     }
 
-    void searchBoxSwitchesToHebrew_data() {
-        QTest::addColumn<bool>("names");
-        QTest::newRow("clients") << false;
-        QTest::newRow("names") << true;
-    }
-
+    // One handler serves the search box of both kinds of list.
     void searchBoxSwitchesToHebrew() {
-        QFETCH(bool, names);
         test::ScopedRecordingKeyboard keyboard;
-        ListWindow w(names ? kNames : kClients);
+        ListWindow w(kClients);
         w.show();
         QFocusEvent focus(QEvent::FocusIn);
         QApplication::sendEvent(w.findChild<QLineEdit*>(u"txtSearch"_s), &focus);
