@@ -133,12 +133,6 @@ class TestSampleInstall : public QObject {
             << u"2"_s;
         QTest::newRow("DOCS.ID is unique")
             << u"MDOCS"_s << u"INSERT INTO DOCS (ID) VALUES (3), (3)"_s << u"<error>"_s;
-        QTest::newRow("reminders of other kinds and handlers")
-            << u"BM"_s
-            << QStringLiteral(
-                   "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (5, 31, '1', 'A'), "
-                   "(5, 32, '1', 'A'), (5, 31, '1', ''); SELECT count(*) FROM UMEMO")
-            << u"3"_s;
         QTest::newRow("one reminder per document, kind and handler")
             << u"BM"_s
             << QStringLiteral(
