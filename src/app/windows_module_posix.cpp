@@ -1,10 +1,10 @@
-#include "app/windows_module.h"
-
 #include <dlfcn.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+
+#include "app/windows_module.h"
 
 namespace zv {
 namespace {

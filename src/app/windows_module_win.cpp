@@ -27,8 +27,8 @@ int RunWithWindows(int argc, char** argv) {
     const std::filesystem::path path = ModulePath();
     HMODULE module = LoadLibraryW(path.c_str());
     using Entry = decltype(&zv_run_with_windows);
-    auto entry = module ? reinterpret_cast<Entry>(GetProcAddress(module, kWindowsEntryName))
-                        : nullptr;
+    auto entry =
+        module ? reinterpret_cast<Entry>(GetProcAddress(module, kWindowsEntryName)) : nullptr;
     if (!entry) {
         std::fprintf(stderr, "zorvane-filer: cannot load its windows: error %lu\n",
                      static_cast<unsigned long>(GetLastError()));
