@@ -64,9 +64,6 @@ class DocRowWriter {
         : fullPath_(fullPath), created_(created) {}
     ~DocRowWriter() {
         GClose(rs_);
-        if (db_) {
-            db_->Rollback();
-        }
         GClose(db_);
     }
     DocRowWriter(const DocRowWriter&) = delete;

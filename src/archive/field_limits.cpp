@@ -38,7 +38,11 @@ QString TooLong(const QString& field, int length) {
 
 }  // namespace
 
-QString FieldTooLong(const DocDetails& details, const QString& fullName) {
+QString FieldTooLong(const DocDetails& details, const QString& fileNameToSave) {
+    QString fullName = fileNameToSave.mid(MainPath().size());
+    if (!SourceExt().isEmpty()) {
+        fullName += QLatin1Char('.') + SourceExt();
+    }
     const QSqlRecord docs = TableColumns(QStringLiteral("MDOCS"), IsDocs(), QStringLiteral("DOCS"));
     const struct {
         const char* column;

@@ -10,8 +10,10 @@
 namespace zv {
 
 // The first value of the document's row that its column cannot hold, as a message naming
-// the field as the dialog shows it; empty when every value fits. fullName is the stored path
-// (below MainPath). A database that cannot be read here says nothing: the save reports it.
-QString FieldTooLong(const DocDetails& details, const QString& fullName);
+// the field as the dialog shows it; empty when every value fits. fileNameToSave is the target
+// without its extension, as the dialog forms it; the row stores it with the source's
+// extension, below MainPath. A database that cannot be read here says nothing: the save
+// reports it.
+QString FieldTooLong(const DocDetails& details, const QString& fileNameToSave);
 
 }  // namespace zv

@@ -31,9 +31,6 @@ class MemoWriter {
     MemoWriter(const QString& tableName, Recordset& doc) : tableName_(tableName), doc_(doc) {}
     ~MemoWriter() {
         GClose(rs_);
-        if (db_) {
-            db_->Rollback();
-        }
         GClose(db_);
     }
     MemoWriter(const MemoWriter&) = delete;

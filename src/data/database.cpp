@@ -39,7 +39,9 @@ QString SuitePasswordConnect() {
 Database::Database(DbKind kind, std::shared_ptr<Connection> connection)
     : kind_(kind), connectionName_(connection->Name()), connection_(std::move(connection)) {}
 
-Database::~Database() = default;
+Database::~Database() {
+    Rollback();
+}
 
 std::unique_ptr<Database> Database::OpenFile(const QString& file, const QString& connect) {
     Q_UNUSED(connect);  // SQLite files carry no password.
@@ -199,6 +201,7 @@ void Database::Close() {
     if (!connection_) {
         throw DataError(err::AdoObjectClosed);
     }
+    Rollback();
     connection_.reset();
 }
 

@@ -65,7 +65,8 @@ class Database {
     // the busy timeout, a full disk, a dropped server) throws, and nothing of the
     // transaction is kept.
     void CommitTrans();
-    // Undoes an open transaction; never throws.
+    // Undoes an open transaction; never throws. Closing or destroying the database does it
+    // too, also while a recordset still holds the connection.
     void Rollback();
     // Server kind, inside a transaction: an exclusive lock on a name, held until the
     // transaction ends, so that writers of one key take turns. The file kind's write lock

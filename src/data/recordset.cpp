@@ -108,6 +108,17 @@ struct Recordset::Impl {
         }
     }
     bool OnRow() const { return pos >= 0 && pos < rows.size(); }
+    // The values of the pending edit, or else of the current row.
+    const QVector<QVariant>& CurrentValues() const {
+        RequireOpen();
+        if (editMode != dbEditNone) {
+            return buffer;
+        }
+        if (!OnRow()) {
+            throw DataError(err::JetNoCurrentRecord);
+        }
+        return rows[pos].values;
+    }
 
     int FieldIndex(const QString& name) const {
         for (int i = 0; i < fields.size(); ++i) {
@@ -162,10 +173,7 @@ struct Recordset::Impl {
             }
             rows << r;
         }
-        if (q.lastError().isValid()) {
-            throw EngineError(conn->GetEngine(), q.lastError());
-        }
-        q.finish();
+        Finish(q, conn->GetEngine());
         pos = rows.isEmpty() ? -1 : 0;
         editMode = dbEditNone;
         open = true;
@@ -438,21 +446,11 @@ QString Recordset::FieldName(int index) const {
 QVariant Recordset::Value(const QString& name) const {
     d_->RequireOpen();
     const int i = d_->RequireField(name);
-    if (d_->editMode != dbEditNone) {
-        return d_->buffer[i];
-    }
-    if (!d_->OnRow()) {
-        throw DataError(err::JetNoCurrentRecord);
-    }
-    return d_->rows[d_->pos].values[i];
+    return d_->CurrentValues()[i];
 }
 
 QSqlRecord Recordset::CurrentRecord() const {
-    d_->RequireOpen();
-    if (d_->editMode == dbEditNone && !d_->OnRow()) {
-        throw DataError(err::JetNoCurrentRecord);
-    }
-    const auto& values = d_->editMode != dbEditNone ? d_->buffer : d_->rows[d_->pos].values;
+    const QVector<QVariant>& values = d_->CurrentValues();
     QSqlRecord record;
     for (int i = 0; i < d_->fields.size(); ++i) {
         QSqlField field(d_->fields[i], values[i].metaType());

@@ -2,6 +2,7 @@
 
 #include "ui/font_fix.h"
 #include "ui_frm_save_as.h"
+#include "util/file_utils.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -9,11 +10,6 @@ namespace zv {
 namespace {
 
 constexpr int16_t kDocument = 2;
-
-// Position of the last folder separator; the caller's paths may use either kind.
-qsizetype LastSeparator(const QString& path) {
-    return qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
-}
 
 }  // namespace
 

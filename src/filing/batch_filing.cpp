@@ -114,9 +114,7 @@ std::optional<FilingAnswer> BatchAnswer(RequestMode mode, const QString& name,
         return std::nullopt;
     }
     answer.fileNameToSave = CCpath(dir) + answer.nameText;
-    const QString ext = SourceExt().isEmpty() ? QString() : QLatin1Char('.') + SourceExt();
-    const QString tooLong =
-        FieldTooLong(answer.details, (answer.fileNameToSave + ext).mid(MainPath().size()));
+    const QString tooLong = FieldTooLong(answer.details, answer.fileNameToSave);
     if (!tooLong.isEmpty()) {
         Refuse(tooLong);
         return std::nullopt;

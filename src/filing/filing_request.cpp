@@ -18,10 +18,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-qsizetype LastSeparator(const QString& path) {
-    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-}
-
 // The folder part of the target, with its trailing separator.
 QString FolderOf(const QString& fileNameToSave) {
     QString dir = fileNameToSave.left(LastSeparator(fileNameToSave) + 1);

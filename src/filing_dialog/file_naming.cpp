@@ -18,10 +18,6 @@ bool IsSeparator(QChar c) {
     return c == QLatin1Char('\\') || c == QLatin1Char('/');
 }
 
-qsizetype LastSeparator(const QString& path) {
-    return std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
-}
-
 // The number after the letter in a numbered name ("T12.doc" -> 12): the name up to its last
 // dot (the whole name when no dot follows the first character) without its first character,
 // rounded to the nearest whole number; anything not numeric counts as 0. A mail filed from

@@ -175,8 +175,7 @@ void FrmGetDocDet::CmdOK_Click() {
                 return;
             }
             // What the chosen back-end cannot store would fail the save after the move.
-            const QString ext = SourceExt().isEmpty() ? QString() : QLatin1Char('.') + SourceExt();
-            const QString tooLong = FieldTooLong(Details(), (path + ext).mid(MainPath().size()));
+            const QString tooLong = FieldTooLong(Details(), path);
             if (!tooLong.isEmpty()) {
                 MsgBox(tooLong, vbCritical);
                 return;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,10 @@ void MakeFolder(const QString& path) {
     if (ec) {
         throw FsError(ec.value());
     }
+}
+
+qsizetype LastSeparator(const QString& path) {
+    return std::max(path.lastIndexOf(kWinSep), path.lastIndexOf(QLatin1Char('/')));
 }
 
 QString DiskPath(const QString& path) {

@@ -11,6 +11,9 @@ namespace zv {
 // The path as the file system of this platform spells it ("\" and "/" both accepted).
 QString DiskPath(const QString& path);
 
+// The position of the last folder separator ("\" or "/"); -1 when there is none.
+qsizetype LastSeparator(const QString& path);
+
 // Whether a file (or, for a path with "?" or "*", any file matching the pattern) exists.
 // An existing file is deleted first when deleteIfExist (read-only or not); a missing one is
 // created holding the line "1" when createIfMissing. The flags are ignored for patterns.
