@@ -1,6 +1,8 @@
 #include "archive/docs_row.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
+#include <QSqlRecord>
 #include <QTime>
 #include <functional>
 
@@ -76,7 +78,7 @@ class DocRowWriter {
             record_.saved = false;
         }
         if (record_.saved) {
-            record_.reminders = CheckMemo(QStringLiteral("DOCS"), rs_.get());
+            record_.reminders = CheckMemo(QStringLiteral("DOCS"), rs_.get(), MyUser());
         }
         return record_;
     }
@@ -160,12 +162,17 @@ class DocRowWriter {
             }
             return false;
         }
-        bool committed = false;
-        Do([&] {
+        try {
             db_->CommitTrans();
-            committed = true;
-        });
-        return committed;
+            return true;
+        } catch (const std::exception& e) {
+            // Told by the filing once it knows whether the row is there after all.
+            record_.commitFailed = true;
+            record_.unreported =
+                FormatWithLine(QStringLiteral("AddDocToListByAddIn"), AsVbError(e)) +
+                QStringLiteral("\r\n") + fullPath_;
+            return false;
+        }
     }
 
     void SetFromDialog(const DocDetails& d) {
@@ -236,12 +243,40 @@ DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details
     return DocRowWriter(fullPath, created).Run(details);
 }
 
+QString DocRowState(const QString& fullPath) {
+    const auto db = Database::Open(QStringLiteral("MDOCS"), IsDocs());
+    const auto rs = OpenDocRows(*db, StoredPath(fullPath), dbOpenSnapshot);
+    if (rs->RecordCount() == 0) {
+        return QString();
+    }
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (rs->MoveFirst(); !rs->AtEOF(); rs->MoveNext()) {
+        const QSqlRecord row = rs->CurrentRecord();
+        for (int i = 0; i < row.count(); ++i) {
+            digest.addData(
+                (row.fieldName(i) + QLatin1Char('=') + row.value(i).toString() + QChar(0x1f))
+                    .toUtf8());
+        }
+        digest.addData(QByteArrayView("\x1e"));
+    }
+    return QString::fromLatin1(digest.result().toHex());
+}
+
 bool HasDocRow(const QString& fullPath) {
     try {
-        const auto db = Database::Open(QStringLiteral("MDOCS"), IsDocs());
-        return OpenDocRows(*db, StoredPath(fullPath), dbOpenSnapshot)->RecordCount() > 0;
+        return !DocRowState(fullPath).isEmpty();
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+MemoOutcome RewriteReminders(const QString& fullPath, const QString& user) {
+    try {
+        const auto db = Database::Open(QStringLiteral("MDOCS"), IsDocs());
+        auto rs = OpenDocRows(*db, StoredPath(fullPath), dbOpenSnapshot);
+        return CheckMemo(QStringLiteral("DOCS"), rs.get(), user);
+    } catch (const std::exception& e) {
+        return {false, {FormatPlain(QStringLiteral("CheckMemo"), AsVbError(e))}};
     }
 }
 

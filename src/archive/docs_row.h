@@ -12,6 +12,9 @@ namespace zv {
 // What became of a document's row and reminders.
 struct DocRecord {
     bool saved = false;  // the row is committed
+    // The commit was sent and failed: on a server whose answer was lost, the row may be
+    // there all the same.
+    bool commitFailed = false;
     // Why the row was not saved, when no message said so (a duplicate key ends the
     // recording silently).
     QString unreported;
@@ -30,8 +33,16 @@ struct DocRecord {
 DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details,
                               const QDateTime& created = {});
 
-// Whether the document table has a row for the file fullPath, found as the recording finds
-// it. A table that cannot be read counts as no row.
+// The rows of DOCS for the file fullPath, found as the recording finds it, reduced to a
+// digest of every value: empty when there is none. A filing compares it before and after to
+// learn whether its row was written. Throws the runtime's VbError when the table cannot be
+// read.
+QString DocRowState(const QString& fullPath);
+// Whether the document table has a row for the file fullPath. A table that cannot be read
+// counts as no row.
 bool HasDocRow(const QString& fullPath);
+
+// Writes the reminders of the recorded file fullPath again from its row, as filed by user.
+MemoOutcome RewriteReminders(const QString& fullPath, const QString& user);
 
 }  // namespace zv

@@ -28,7 +28,8 @@ struct Failed {};
 
 class MemoWriter {
   public:
-    MemoWriter(const QString& tableName, Recordset& doc) : tableName_(tableName), doc_(doc) {}
+    MemoWriter(const QString& tableName, Recordset& doc, const QString& user)
+        : tableName_(tableName), doc_(doc), user_(user) {}
     ~MemoWriter() {
         GClose(rs_);
         GClose(db_);
@@ -113,7 +114,7 @@ class MemoWriter {
             written << handler;
             Do([&] {
                 rs_->AddNew();
-                rs_->SetValue(QStringLiteral("USER97"), MyUser());
+                rs_->SetValue(QStringLiteral("USER97"), user_);
                 rs_->SetValue(QStringLiteral("METAPEL"), handler);
                 rs_->SetValue(QStringLiteral("MTYPE"), int(type));
                 rs_->SetValue(QStringLiteral("RTYPE"), int(rtype));
@@ -156,6 +157,7 @@ class MemoWriter {
 
     const QString tableName_;
     Recordset& doc_;
+    const QString user_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;
     MemoOutcome outcome_;
@@ -163,7 +165,7 @@ class MemoWriter {
 
 }  // namespace
 
-MemoOutcome CheckMemo(const QString& tableName, Recordset* rs) {
+MemoOutcome CheckMemo(const QString& tableName, Recordset* rs, const QString& user) {
     try {
         if (!rs || rs->RecordCount() == 0 || rs->AtBOF() || rs->AtEOF()) {
             return {};
@@ -171,7 +173,7 @@ MemoOutcome CheckMemo(const QString& tableName, Recordset* rs) {
     } catch (const std::exception&) {
         return {};
     }
-    return MemoWriter(tableName, *rs).Run();
+    return MemoWriter(tableName, *rs, user).Run();
 }
 
 }  // namespace zv

@@ -1,5 +1,5 @@
-// The archive move on Linux: hard links, unnamed temporary files (O_TMPFILE) where the file
-// system has them, and process identities read from /proc.
+// The archive move on Linux: hard links, and unnamed temporary files (O_TMPFILE) where the
+// file system has them.
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "filing/file_transfer.h"
+#include "filing/filing_os.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
 
@@ -53,26 +54,18 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-// When a process started, in clock ticks since boot; 0 when there is no such process. With
-// the process number it names a process for good: numbers are used again, start times not.
-unsigned long long StartTime(long pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return 0;
-    }
-    const QByteArray line = stat.readAll();
-    // The command name in parentheses may hold blanks; the fields after it are plain.
-    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 19 ? fields[19].toULongLong() : 0;
-}
-
 const QString kTempPrefix = QStringLiteral(".zorvane-filer-");
 
-QString TempPath(const QString& folder) {
+// A name of this process's own in folder, with the suffix given.
+QString OwnName(const QString& folder, const QString& suffix) {
     static std::atomic<int> counter{0};
-    const long pid = ::getpid();
+    const ProcessId self = ThisProcess();
     return folder + QLatin1Char('/') + kTempPrefix +
-           QStringLiteral("%1-%2-%3.part").arg(pid).arg(StartTime(pid)).arg(counter++);
+           QStringLiteral("%1-%2-%3").arg(self.pid).arg(self.start).arg(counter++) + suffix;
+}
+
+QString TempPath(const QString& folder) {
+    return OwnName(folder, QStringLiteral(".part"));
 }
 
 class Fd {
@@ -134,21 +127,19 @@ void CopyData(int in, int out, const QString& source) {
     }
 }
 
-void SyncFolder(const QString& folder) {
-    const Fd dir(::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.get() >= 0) {
-        ::fsync(dir.get());
-    }
-}
-
 // A whole copy of source in folder, on disk, not yet under the name it is for: an unnamed
 // file where the file system has them (a kill leaves nothing), else a temporary name.
 class WrittenCopy {
   public:
     WrittenCopy(const QString& source, const QString& folder, bool named) {
-        const Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC));
+        // Never waits on a FIFO put in the source's place since it was looked at.
+        const Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (in.get() < 0) {
             Fail(errno, source);
+        }
+        struct stat st {};
+        if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+            throw MakeError(err::PathFileAccess);
         }
         int out = -1;
 #ifdef O_TMPFILE
@@ -195,13 +186,6 @@ class WrittenCopy {
             Fail(errno, source);
         }
     }
-    // Gives the copy the name target, replacing a file there. Needs a named copy.
-    void RenameTo(const QString& target, const QString& source) {
-        if (::rename(Native(temp_).constData(), Native(target).constData()) != 0) {
-            Fail(errno, source);
-        }
-        temp_.clear();
-    }
 
   private:
     void Discard() {
@@ -219,16 +203,17 @@ class WrittenCopy {
     QString temp_;
 };
 
-mode_t SourceMode(const QString& source) {
+// A hard link of source at target; false when the file system refuses links here, or
+// when a link would give the archive a file that lives on elsewhere: the source is a
+// symbolic link, or its file has another name.
+bool Link(const QString& source, const QString& target) {
     struct stat st {};
-    if (::stat(Native(source).constData(), &st) != 0) {
+    if (::lstat(Native(source).constData(), &st) != 0) {
         Fail(errno, source);
     }
-    return st.st_mode & 07777;
-}
-
-// A hard link of source at target; false when the file system refuses links here.
-bool Link(const QString& source, const QString& target) {
+    if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        return false;
+    }
     if (::linkat(AT_FDCWD, Native(source).constData(), AT_FDCWD, Native(target).constData(),
                  AT_SYMLINK_FOLLOW) == 0) {
         // The archived file is the folder's, not the source's private file.
@@ -259,24 +244,26 @@ Placement PlaceFile(const QString& source, const QString& target) {
     return {};
 }
 
-Placement PlaceFileOver(const QString& source, const QString& target) {
-    const QString folder = FolderOf(target);
-    const Placement placement{true, SourceMode(source)};
-    const QString temp = TempPath(folder);
-    if (Link(source, temp)) {
-        if (::rename(Native(temp).constData(), Native(target).constData()) != 0) {
-            const int code = errno;
-            ::unlink(Native(temp).constData());
-            ::chmod(Native(source).constData(), placement.sourceMode);
-            Fail(code, source);
-        }
-        SyncFolder(folder);
-        return placement;
+QString AsidePath(const QString& target) {
+    return OwnName(FolderOf(target), QStringLiteral(".old"));
+}
+
+void MoveAside(const QString& target, const QString& aside) {
+    if (::rename(Native(target).constData(), Native(aside).constData()) != 0) {
+        throw FileSystemError(errno);
     }
-    WrittenCopy copy(source, folder, true);
-    copy.RenameTo(target, source);
-    SyncFolder(folder);
-    return {};
+    SyncFolder(FolderOf(target));
+}
+
+void PutBack(const QString& aside, const QString& target) {
+    // A link and an unlink, so that a name taken meanwhile is never replaced.
+    if (::link(Native(aside).constData(), Native(target).constData()) == 0) {
+        ::unlink(Native(aside).constData());
+    } else if (errno != EEXIST && ::renameat2(AT_FDCWD, Native(aside).constData(), AT_FDCWD,
+                                              Native(target).constData(), RENAME_NOREPLACE) != 0) {
+        throw FileSystemError(errno);
+    }
+    SyncFolder(FolderOf(target));
 }
 
 void UndoPlace(const QString& source, const QString& target, const Placement& placement) {
@@ -293,10 +280,34 @@ void RemoveAbandonedCopies(const QString& folder) {
     for (const QString& entry : dir.entryList({kTempPrefix + QLatin1Char('*')},
                                               QDir::Files | QDir::Hidden | QDir::System)) {
         const QRegularExpressionMatch m = name.match(entry);
-        if (m.hasMatch() && StartTime(m.captured(1).toLong()) != m.captured(2).toULongLong()) {
+        if (m.hasMatch() && ProcessGone({ThisProcess().host, m.captured(1).toLongLong(),
+                                         m.captured(2).toULongLong()})) {
             ::unlink(Native(dir.filePath(entry)).constData());
         }
     }
+}
+
+unsigned SourceMode(const QString& source) {
+    struct stat st {};
+    if (::stat(Native(source).constData(), &st) != 0) {
+        Fail(errno, source);
+    }
+    return st.st_mode & 07777;
+}
+
+QString FileIdentity(const QString& path) {
+    struct stat st {};
+    if (::lstat(Native(path).constData(), &st) != 0) {
+        return {};
+    }
+    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
+        .arg(st.st_dev)
+        .arg(st.st_ino)
+        .arg(st.st_size)
+        .arg(st.st_mtim.tv_sec)
+        .arg(st.st_mtim.tv_nsec)
+        .arg(st.st_ctim.tv_sec)
+        .arg(st.st_ctim.tv_nsec);
 }
 
 bool IsSameFile(const QString& a, const QString& b) {

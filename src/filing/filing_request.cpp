@@ -8,6 +8,10 @@
 #include "archive/docs_row.h"
 #include "filing/clean_file_name.h"
 #include "filing/file_transfer.h"
+#include "filing/filing_journal.h"
+#include "filing/interrupted_filings.h"
+#include "filing/source_check.h"
+#include "filing/target_lock.h"
 #include "util/clock.h"
 #include "util/file_utils.h"
 #include "util/state.h"
@@ -120,6 +124,10 @@ QString RecordedTwin(const QString& folder, const QString& source, const QString
 // The bytes of a file name that the file systems of this platform take.
 constexpr int kNameMaxBytes = 255;
 
+bool SamePath(const QString& a, const QString& b) {
+    return QFileInfo(DiskPath(a)).absoluteFilePath() == QFileInfo(DiskPath(b)).absoluteFilePath();
+}
+
 // One request in progress; each step that fails ends it unless this is a development run.
 class Filing {
   public:
@@ -135,12 +143,19 @@ class Filing {
     Filed Run();
 
   private:
+    enum class Placed { Yes, Taken, Failed };
+
     bool Do(const std::function<void()>& step);
     void Report(const VbError& e);
     bool Refuse(const QString& text);
-    bool ResolveClash(const QString& proposed);
-    bool Place();
+    bool ResolveClash();
+    bool StillAsSettled(const QString& seen);
+    bool BeginJournal();
+    Placed Place();
     Filed Record();
+    void NotRecorded(const QStringList& why);
+    Filed Told(const QString& target, const MemoOutcome& reminders);
+    std::optional<Filed> FiledEarlier(const std::vector<FinishedFiling>& finished);
 
     RequestMode mode_;
     const QString& path_;
@@ -150,12 +165,15 @@ class Filing {
     const TwinQuestion& fileTwin_;
     QString dir_;
     QString target_;
+    QString proposed_;      // the path the user is shown for target
     bool replace_ = false;  // the user chose to replace the file at target
     bool inPlace_ = false;  // the source is the target itself: nothing to place or delete
     bool adopt_ = false;    // target already holds this document: nothing to place
     bool placed_ = false;   // this filing put the file at target
     bool linked_ = false;   // target is a hard link of the source
     Placement placement_;
+    QString rowBefore_;  // the target's row before this filing
+    std::optional<Journal> journal_;
 };
 
 bool Filing::Do(const std::function<void()>& step) {
@@ -183,9 +201,9 @@ bool Filing::Refuse(const QString& text) {
 // file is asked about, and the name proposed again (or the same target) replaces it. A new
 // name that clashes too is settled in turn, so no file is replaced that the user was not
 // shown.
-bool Filing::ResolveClash(const QString& proposed) {
+bool Filing::ResolveClash() {
+    replace_ = inPlace_ = adopt_ = linked_ = false;
     const bool document = mode_ == RequestMode::Document;
-    QString shown = proposed;
     for (QString existing = ExistingFile(target_); !existing.isEmpty();
          existing = ExistingFile(target_)) {
         target_ = existing;
@@ -206,7 +224,7 @@ bool Filing::ResolveClash(const QString& proposed) {
             return Refuse(QStringLiteral("המסמך כבר תויק בשם :") + kCrLf + existing + kCrLf +
                           QStringLiteral("קובץ המקור נשאר במקומו."));
         }
-        const std::optional<QString> chosen = resolve_(Clash{existing, shown, dir_, document});
+        const std::optional<QString> chosen = resolve_(Clash{existing, proposed_, dir_, document});
         if (!chosen) {
             return false;
         }
@@ -217,71 +235,136 @@ bool Filing::ResolveClash(const QString& proposed) {
             return true;
         }
         target_ = next;
-        shown = *chosen;
+        proposed_ = *chosen;
     }
     return true;
 }
 
-// Puts the document at target. A name that another filer took in the meantime is a clash
-// like any other.
-bool Filing::Place() {
-    for (;;) {
-        if (inPlace_ || adopt_) {
-            return true;
+// Whether the target is still what the clash was settled on, now that no other filer can
+// change it: seen is its identity then. Otherwise it is settled again.
+bool Filing::StillAsSettled(const QString& seen) {
+    return FileIdentity(target_) == seen && !(adopt_ && !linked_ && HasDocRow(target_));
+}
+
+// Notes on disk what this filing is about to do, so that a kill at any later instant is
+// finished or undone by the next filer.
+bool Filing::BeginJournal() {
+    try {
+        rowBefore_ = DocRowState(target_);
+    } catch (const std::exception& e) {
+        NotRecorded({FormatWithLine(QStringLiteral("AddDocToListByAddIn"), AsVbError(e)) + kCrLf +
+                     target_});
+        return false;
+    }
+    try {
+        JournalEntry entry;
+        entry.owner = ThisProcess();
+        entry.user = MyUser();
+        entry.source = QFileInfo(DiskPath(path_)).absoluteFilePath();
+        entry.target = target_;
+        entry.aside = replace_ ? AsidePath(target_) : QString();
+        entry.places = !inPlace_ && !adopt_;
+        entry.deletes = !inPlace_;
+        entry.sourceMode = SourceMode(path_);
+        entry.rowBefore = rowBefore_;
+        journal_.emplace(entry);
+        return true;
+    } catch (const std::exception& e) {
+        Report(AsVbError(e));
+        return false;
+    }
+}
+
+// Puts the document at target. A name that something other than a filer took in the
+// meantime is a clash like any other.
+Filing::Placed Filing::Place() {
+    if (inPlace_ || adopt_) {
+        return Placed::Yes;
+    }
+    const QString fileName = target_.mid(LastSeparator(target_) + 1);
+    if (fileName.toUtf8().size() > kNameMaxBytes) {
+        Refuse(QStringLiteral("שם הקובץ ארוך מדי, המסמך לא תויק :") + kCrLf + fileName);
+        return Placed::Failed;
+    }
+    RemoveAbandonedCopies(dir_);
+    const QString& aside = journal_->Entry().aside;
+    bool movedAside = false;
+    try {
+        if (!aside.isEmpty()) {
+            MoveAside(target_, aside);
+            movedAside = true;
         }
-        const QString fileName = target_.mid(LastSeparator(target_) + 1);
-        if (fileName.toUtf8().size() > kNameMaxBytes) {
-            return Refuse(QStringLiteral("שם הקובץ ארוך מדי, המסמך לא תויק :") + kCrLf + fileName);
+        placement_ = PlaceFile(path_, target_);
+        placed_ = true;
+        linked_ = placement_.linked;
+        return Placed::Yes;
+    } catch (const VbError& e) {
+        if (movedAside) {
+            Do([&] { PutBack(aside, target_); });
         }
-        RemoveAbandonedCopies(dir_);
-        try {
-            placement_ = replace_ ? PlaceFileOver(path_, target_) : PlaceFile(path_, target_);
-            placed_ = true;
-            linked_ = placement_.linked;
-            return true;
-        } catch (const VbError& e) {
-            if (e.Number() != err::FileAlreadyExists || replace_) {
-                Report(e);
-                return false;
-            }
-            if (ExistingFile(target_).isEmpty()) {
-                // Taken by something that is no file: a folder of that name.
-                Report(MakeError(err::PathFileAccess));
-                return false;
-            }
-            if (!ResolveClash(target_)) {
-                return false;
-            }
+        if (e.Number() != err::FileAlreadyExists || replace_) {
+            Report(e);
+            return Placed::Failed;
         }
+        if (ExistingFile(target_).isEmpty()) {
+            // Taken by something that is no file: a folder of that name.
+            Report(MakeError(err::PathFileAccess));
+            return Placed::Failed;
+        }
+        return Placed::Taken;
     }
 }
 
 Filed Filing::Record() {
     HeldMessages hold;
     // A link keeps its source's creation time; a copy would have been made now.
-    const DocRecord record =
+    DocRecord record =
         AddDocToListByAddIn(target_, &answer_.details, linked_ ? Now() : QDateTime());
     const std::vector<HeldMessages::Message> held = hold.Release();
-    if (!record) {
-        // Nothing this filing put in the archive stays without its row; a file it replaced
-        // is not removed, as its own row may still describe it.
-        if (placed_ && !replace_) {
-            Do([&] { UndoPlace(path_, target_, placement_); });
+    if (record.commitFailed) {
+        // A server may have committed the row and lost only the answer: the row tells.
+        QString after;
+        try {
+            after = DocRowState(target_);
+        } catch (const std::exception& e) {
+            // Nothing is undone and nothing deleted; the next filer finishes it.
+            MsgBox(QStringLiteral("לא ידוע אם המסמך נרשם במערכת, כי הקשר עם מסד הנתונים נותק. "
+                                  "הקובץ המתויק וקובץ המקור נשארו במקומם, והתיוק יושלם או יבוטל "
+                                  "בתיוק הבא :") +
+                       kCrLf + target_ + kCrLf + kCrLf + record.unreported + kCrLf +
+                       AsVbError(e).Description(),
+                   vbOKOnly | vbCritical);
+            journal_.reset();
+            return {QString(), false, true};
         }
-        // One message: what happened to the document, then why.
-        QString text =
-            QStringLiteral("המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :") + kCrLf + path_;
+        if (!after.isEmpty() && after != rowBefore_) {
+            record.saved = true;
+            record.reminders = RewriteReminders(target_, MyUser());
+        }
+    }
+    if (!record) {
+        // Nothing this filing put in the archive stays without its row, and a file it was
+        // replacing gets its name back.
+        if (placed_) {
+            Do([&] { UndoFiling(journal_->Entry()); });
+        }
+        journal_->Remove();
+        QStringList why;
         for (const HeldMessages::Message& m : held) {
-            text += kCrLf + kCrLf + m.text;
+            why << m.text;
         }
         if (!record.unreported.isEmpty()) {
-            text += kCrLf + kCrLf + record.unreported;
+            why << record.unreported;
         }
-        MsgBox(text, vbOKOnly | vbCritical);
+        NotRecorded(why);
         return {};
     }
     for (const HeldMessages::Message& m : held) {
         MsgBox(m.text, m.style, m.title);
+    }
+    const QString& aside = journal_->Entry().aside;
+    if (!aside.isEmpty()) {
+        QFile::remove(DiskPath(aside));
     }
     QString sourceLeft;
     if (!inPlace_) {
@@ -294,32 +377,65 @@ Filed Filing::Record() {
             }
         }
     }
-    QString saved = IsDevelopmentRun() ? QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target_
-                                       : QStringLiteral("הקובץ נשמר לכתובת המבוקשת");
-    if (record.reminders.saved) {
-        MsgBox(saved, vbOKOnly | vbInformation);
-    } else {
-        // A reminder the user believes in and that does not exist is worse than none.
-        saved +=
-            kCrLf + kCrLf + QStringLiteral("אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :");
-        for (const QString& why : record.reminders.failures) {
-            saved += kCrLf + why;
-        }
-        MsgBox(saved, vbOKOnly | vbExclamation);
-    }
+    journal_->Remove();
+    const Filed filed = Told(target_, record.reminders);
     if (!sourceLeft.isEmpty()) {
         MsgBox(QStringLiteral("לא ניתן היה למחוק את קובץ המקור, והוא נשאר במקומו :") + kCrLf +
                    path_ + kCrLf + sourceLeft,
                vbOKOnly | vbExclamation);
     }
-    return {target_, record.reminders.saved};
+    return filed;
+}
+
+// One message: the document was not recorded and its source stays, then why.
+void Filing::NotRecorded(const QStringList& why) {
+    QString text = QStringLiteral("המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :") + kCrLf + path_;
+    for (const QString& reason : why) {
+        text += kCrLf + kCrLf + reason;
+    }
+    MsgBox(text, vbOKOnly | vbCritical);
+}
+
+// Tells the user that the document is filed at target, and whether its reminders are.
+Filed Filing::Told(const QString& target, const MemoOutcome& reminders) {
+    QString saved = IsDevelopmentRun() ? QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target
+                                       : QStringLiteral("הקובץ נשמר לכתובת המבוקשת");
+    if (reminders.saved) {
+        MsgBox(saved, vbOKOnly | vbInformation);
+    } else {
+        // A reminder the user believes in and that does not exist is worse than none.
+        saved +=
+            kCrLf + kCrLf + QStringLiteral("אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :");
+        for (const QString& why : reminders.failures) {
+            saved += kCrLf + why;
+        }
+        MsgBox(saved, vbOKOnly | vbExclamation);
+    }
+    return {target, reminders.saved};
+}
+
+// This very request, when an earlier run of it was cut off after its row was committed and
+// the filing is now finished.
+std::optional<Filed> Filing::FiledEarlier(const std::vector<FinishedFiling>& finished) {
+    for (const FinishedFiling& f : finished) {
+        if (SamePath(f.source, path_) && !IsFileExist(path_)) {
+            return Told(f.target, f.reminders);
+        }
+    }
+    return std::nullopt;
 }
 
 Filed Filing::Run() {
+    // What filers that were killed or cut off left half done is settled first; it may be
+    // this very request.
+    if (const std::optional<Filed> earlier = FiledEarlier(FinishInterruptedFilings())) {
+        return *earlier;
+    }
     dir_ = FolderOf(answer_.fileNameToSave);
     // Folders come from client and case numbers and codes that people type into the suite.
     const QString archive = QDir::cleanPath(DiskPath(MainPath() + QStringLiteral("/DOCS")));
-    if (!QDir::cleanPath(DiskPath(dir_)).startsWith(archive + QLatin1Char('/'))) {
+    const QString folder = QDir::cleanPath(DiskPath(dir_));
+    if (folder != archive && !folder.startsWith(archive + QLatin1Char('/'))) {
         Refuse(QStringLiteral("ספריית היעד אינה בתוך ספריית המסמכים, המסמך לא תויק :") + kCrLf +
                dir_);
         return {};
@@ -327,13 +443,12 @@ Filed Filing::Run() {
     if (!Do([&] { BuildDirTree(dir_); })) {
         return {};
     }
-    QString proposed;
     if (mode_ == RequestMode::Document) {
         target_ = dir_ + WithoutUnreadable(answer_.fileNameToSave.mid(dir_.size()));
         if (!SourceExt().isEmpty()) {
             target_ += QLatin1Char('.') + SourceExt();
         }
-        proposed = target_;
+        proposed_ = target_;
     } else if (mode_ == RequestMode::Mail) {
         // Both names are cleaned: the typed one must not lead out of the folder either.
         const QString n = CleanFileName(name_);
@@ -341,20 +456,56 @@ Filed Filing::Run() {
         const QString base = !d.trimmed().isEmpty() && d.compare(n, Qt::CaseInsensitive) != 0
                                  ? d.trimmed()
                                  : n.trimmed();
-        proposed = dir_ + base + QStringLiteral(".msg");
+        proposed_ = dir_ + base + QStringLiteral(".msg");
         // The clash is looked for under the name the file will have.
-        target_ = MailExtensionRule(proposed);
+        target_ = MailExtensionRule(proposed_);
     } else {
+        return {};
+    }
+    const QString refusal = SourceRefusal(path_, target_);
+    if (!refusal.isEmpty()) {
+        Refuse(refusal);
         return {};
     }
     const QString twin = RecordedTwin(dir_, path_, target_);
     if (!twin.isEmpty() && !fileTwin_(twin)) {
         return {};
     }
-    if (!ResolveClash(proposed) || !Place()) {
-        return {};
+    // Settled without the lock, since the user may be asked; then checked again under it, as
+    // another filer may have filed to the same name meanwhile.
+    for (;;) {
+        if (!ResolveClash()) {
+            return {};
+        }
+        const QString seen = FileIdentity(target_);
+        std::optional<TargetLock> lock;
+        try {
+            lock.emplace(target_);
+        } catch (const std::exception& e) {
+            NotRecorded({FormatWithLine(QStringLiteral("WorkWithStr"), AsVbError(e))});
+            return {};
+        }
+        if (const std::optional<Filed> earlier =
+                FiledEarlier(FinishInterruptedFilingsOf(target_))) {
+            return *earlier;
+        }
+        if (!StillAsSettled(seen)) {
+            continue;
+        }
+        if (!BeginJournal()) {
+            return {};
+        }
+        switch (Place()) {
+            case Placed::Yes:
+                return Record();
+            case Placed::Taken:
+                journal_->Remove();
+                continue;
+            case Placed::Failed:
+                journal_->Remove();
+                return {};
+        }
     }
-    return Record();
 }
 
 }  // namespace

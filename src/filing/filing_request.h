@@ -24,6 +24,8 @@ struct FilingAnswer {
 struct Filed {
     QString archived;            // the archived file; empty when nothing was filed
     bool remindersSaved = true;  // false: filed and recorded, without the reminders it asked for
+    // Whether the row was committed could not be learnt; the next filing settles it.
+    bool pending = false;
 };
 
 // A target that exists already.
@@ -46,8 +48,10 @@ using TwinQuestion = std::function<bool(const QString& twin)>;
 QString ExtensionOf(const QString& path);
 
 // Files the source path of a request answered by answer: a document or a mail; any
-// other mode files nothing. Order: copy, record, then delete the source, which is kept when
-// the row could not be saved. Every message goes through the Ui, and the user is told once
+// other mode files nothing. Order: the filings that earlier filers left half done are
+// settled; then, under a lock on the target, a journal is written, the file placed, the row
+// and its reminders recorded, and the source deleted, which is kept when the row could not
+// be saved. Every message goes through the Ui, and the user is told once
 // what became of the document; a run-time failure is reported with the mode, path and name
 // and ends the request (in a development run the next step runs).
 Filed FileDocument(RequestMode mode, const QString& path, const QString& name,

@@ -77,7 +77,7 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
             answer.details = dialog.Details();
             const Filed filed = FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
             // Another mode files nothing by design.
-            if (!filed.archived.isEmpty() ||
+            if (!filed.archived.isEmpty() || filed.pending ||
                 (mode != RequestMode::Document && mode != RequestMode::Mail) ||
                 !IsFileExist(path)) {
                 return filed;

@@ -68,7 +68,7 @@ void TestFaults::withDialog_data() {
     QTest::newRow("source deleted after the dialog")
         << int(SourceDeleted) << u"53-0-WorkWithStr-File not found"_s;
     QTest::newRow("source replaced by a folder after the dialog")
-        << int(SourceIsFolder) << u"75-0-WorkWithStr-Path/File access error"_s;
+        << int(SourceIsFolder) << u"הפריט שנבחר אינו קובץ רגיל ולא ניתן לתייק אותו :\r\n%1"_s;
     QTest::newRow("DOCS without the column FULLNAME")
         << int(DocsColumnMissing)
         << notRecorded + "3146-0-AddDocToListByAddIn-no such column: FullName";

@@ -119,9 +119,9 @@ class TestFilingBatch : public QObject {
         QCOMPARE(f.Ui().Texts(), QStringList{u"הקובץ נשמר לכתובת המבוקשת"_s});
     }
 
-    // A file replaced by the copy is not removed when the row cannot be saved: the earlier row
-    // of that path may still describe it.
-    void unsavedRowKeepsReplacedFile() {
+    // A file that was being replaced gets its name back when the row cannot be saved, and
+    // the replacement goes.
+    void unsavedRowPutsReplacedFileBack() {
         FilingFixture f;
         const QString source = f.Source(u"x.pdf"_s, "new");
         const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
@@ -129,7 +129,8 @@ class TestFilingBatch : public QObject {
         QCOMPARE(FileInto(f, RequestMode::Document, source, {},
                           [](const Clash& c) { return c.proposed; }),
                  QString());
-        QCOMPARE(Content(existing), QByteArray("new"));
+        QCOMPARE(Content(existing), QByteArray("old"));
+        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
         QCOMPARE(Content(source), QByteArray("new"));
         const QStringList texts = f.Ui().Texts();
         QCOMPARE(texts.size(), 1);

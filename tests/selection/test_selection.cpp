@@ -313,7 +313,7 @@ class TestSelection : public QObject {
         QTest::addColumn<QString>("text");  // null: no search
         QTest::addColumn<QStringList>("kinds");
         QTest::newRow("every kind") << u"1001"_s << QString()
-                                    << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11"};
+                                    << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11", "11"};
         QTest::newRow("general cases")
             << u"1002"_s << QString() << QStringList{"4", "11", "11", "11"};
         QTest::newRow("apostrophe in the number")

@@ -137,6 +137,10 @@ QStringList FilingFixture::State() const {
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString rel = root.relativeFilePath(it.next());
+        // The filers' lock files stay; they hold nothing.
+        if (rel.startsWith(QLatin1String("Dat1/Filing/lock-"))) {
+            continue;
+        }
         // Databases only by name: a failed write may leave them another size.
         files << (rel.startsWith(QLatin1String("DOCS/"))
                       ? rel + QLatin1Char(' ') + QString::number(it.fileInfo().size())

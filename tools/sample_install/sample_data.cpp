@@ -58,7 +58,8 @@ struct BaseCase {
 
 // Cases of every kind from 1 to 18. Client 1001 has each kind of a client's own list;
 // kind 17 appears with a known and with an unknown letter; kind 11 with shown, hidden
-// and missing user-defined kinds; kind 4 with a blank sub-kind.
+// and missing user-defined kinds, and with a sub-kind below 26, whose documents go into DOCS
+// itself; kind 4 with a blank sub-kind.
 constexpr std::array kBaseCases{
     BaseCase{"1001", 1, nullptr, nullptr, "ישראל", "ישראלי", "03-5551234"},
     BaseCase{"1001", 2, nullptr, nullptr, "ישראל", "ישראלי", "03-5551234"},
@@ -69,6 +70,7 @@ constexpr std::array kBaseCases{
     BaseCase{"1001", 10, nullptr, nullptr, "ישראל", "ישראלי", "03-5551234"},
     BaseCase{"1001", 11, "26", nullptr, "ישראל", "ישראלי", "03-5551234"},
     BaseCase{"1001", 11, "27", nullptr, "ישראל", "ישראלי", "03-5551234"},
+    BaseCase{"1001", 11, "5", nullptr, "ישראל", "ישראלי", "03-5551234"},
     BaseCase{"1002", 4, "", nullptr, nullptr, "עיריית חולון", "03-5021111"},
     BaseCase{"1002", 7, nullptr, nullptr, nullptr, "עיריית חולון", "03-5021111"},
     BaseCase{"1002", 8, "3", nullptr, nullptr, "עיריית חולון", "03-5021111"},

@@ -1,0 +1,56 @@
+#pragma once
+// The journal of the filings in progress in an installation: one small file per filing,
+// written to disk before anything is put into the archive and removed when the filing is
+// complete or undone. A filer that is killed, or that cannot learn whether its row was
+// committed, leaves its journal, and the next filing finishes or undoes what it names.
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "filing/filing_os.h"
+
+namespace zv {
+
+struct JournalEntry {
+    ProcessId owner;
+    QString user;             // MyUser of the filer, who the reminders name
+    QString source;           // the document filed
+    QString target;           // its name in the archive
+    QString aside;            // where the file it replaces is moved aside; empty when none
+    bool places = true;       // the filing puts a file at target (not one that is there already)
+    bool deletes = true;      // the source is deleted at the end (not the archived file itself)
+    unsigned sourceMode = 0;  // the source's permissions, given back if its link is undone
+    QString rowBefore;        // DocRowState of target before the filing: empty for no row
+};
+
+// The folder of the journals and of the filers' locks: MainPath/Dat1/Filing.
+QString JournalFolder();
+// The same folder, made when missing; throws the runtime's VbError when it cannot be.
+QString MadeJournalFolder();
+// A name for the target's locks and journals, the same for every spelling of it that the
+// suite takes for the same file.
+QString TargetKey(const QString& target);
+
+// One journal file.
+class Journal {
+  public:
+    // Writes the entry durably; throws the runtime's VbError when it cannot.
+    explicit Journal(const JournalEntry& entry);
+    // A journal found on disk.
+    Journal(const QString& path, const JournalEntry& entry) : path_(path), entry_(entry) {}
+
+    const JournalEntry& Entry() const { return entry_; }
+    // The filing is complete or undone.
+    void Remove();
+
+    // The journals in the folder; with a key, those of that target only. Unreadable
+    // journals are skipped.
+    static std::vector<Journal> Found(const QString& key = {});
+
+  private:
+    QString path_;
+    JournalEntry entry_;
+};
+
+}  // namespace zv

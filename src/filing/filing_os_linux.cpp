@@ -1,0 +1,100 @@
+// Process identities from /proc, fsync and flock.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <cerrno>
+
+#include "filing/filing_os.h"
+#include "util/errors.h"
+#include "util/file_utils.h"
+
+namespace zv {
+namespace {
+
+QByteArray Native(const QString& path) {
+    return QFile::encodeName(DiskPath(path));
+}
+
+// When a process started, in clock ticks since boot; 0 when there is no such process.
+unsigned long long StartTime(long long pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly)) {
+        return 0;
+    }
+    const QByteArray line = stat.readAll();
+    // The command name in parentheses may hold blanks; the fields after it are plain.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 19 ? fields[19].toULongLong() : 0;
+}
+
+}  // namespace
+
+void SyncFolder(const QString& folder) {
+    const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+ProcessId ThisProcess() {
+    static const ProcessId self{QSysInfo::machineHostName(), ::getpid(), StartTime(::getpid())};
+    return self;
+}
+
+bool ProcessGone(const ProcessId& process) {
+    return StartTime(process.pid) != process.start;
+}
+
+void WriteDurably(const QString& path, const QByteArray& data) {
+    const QString temp = path + QStringLiteral(".new");
+    const int fd = ::open(Native(temp).constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        throw FileSystemError(errno);
+    }
+    qsizetype at = 0;
+    while (at < data.size()) {
+        const ssize_t n = ::write(fd, data.constData() + at, size_t(data.size() - at));
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            ::unlink(Native(temp).constData());
+            throw FileSystemError(code);
+        }
+        at += n;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    if (!synced || ::rename(Native(temp).constData(), Native(path).constData()) != 0) {
+        const int failure = synced ? errno : code;
+        ::unlink(Native(temp).constData());
+        throw FileSystemError(failure);
+    }
+    SyncFolder(QFileInfo(DiskPath(path)).path());
+}
+
+FileLock::FileLock(const QString& path) {
+    fd_ = ::open(Native(path).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd_ < 0) {
+        throw FileSystemError(errno);
+    }
+    while (::flock(fd_, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            const int code = errno;
+            ::close(fd_);
+            throw FileSystemError(code);
+        }
+    }
+}
+
+FileLock::~FileLock() {
+    ::close(fd_);
+}
+
+}  // namespace zv
