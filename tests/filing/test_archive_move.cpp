@@ -26,19 +26,6 @@ QByteArray Digest(const QByteArray& content) {
     return QCryptographicHash::hash(content, QCryptographicHash::Sha256);
 }
 
-// Starts the filer on a request with these options once the barrier file exists.
-std::unique_ptr<QProcess> StartAtBarrier(const FilingFixture& f, const QString& barrier,
-                                         const QStringList& options, const QString& source,
-                                         const QString& name) {
-    auto p = std::make_unique<QProcess>();
-    p->setProcessEnvironment(f.Environment());
-    p->start(u"/bin/sh"_s,
-             QStringList{"-c", "while [ ! -e \"$0\" ]; do sleep 0.005; done; exec \"$@\"", barrier,
-                         ZV_FILER, "--batch", "--client", "1001"} +
-                 options + QStringList{FilingFixture::Request(1, source, name)});
-    return p;
-}
-
 // The DOCS rows of one file below DOCS.
 int RowsOf(const QString& relPath) {
     return int(
@@ -103,7 +90,7 @@ void TestArchiveMove::manyFilersOneName() {
     for (int i = 0; i < n; ++i) {
         originals << Digest("document " + QByteArray::number(i));
         sources << f.Source(u"in-%1.pdf"_s.arg(i), "document " + QByteArray::number(i));
-        processes.push_back(StartAtBarrier(f, barrier, options, sources.back(), u"same"_s));
+        processes.push_back(f.StartAtBarrier(barrier, options, sources.back(), u"same"_s));
     }
     QVERIFY(WriteFile(barrier, {}));
 

@@ -126,6 +126,19 @@ ProcessResult FilingFixture::RunBatch(const QStringList& options, int mode, cons
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+std::unique_ptr<QProcess> FilingFixture::StartAtBarrier(const QString& barrier,
+                                                        const QStringList& options,
+                                                        const QString& path,
+                                                        const QString& name) const {
+    auto p = std::make_unique<QProcess>();
+    p->setProcessEnvironment(Environment());
+    p->start(QStringLiteral("/bin/sh"),
+             QStringList{"-c", "while [ ! -e \"$0\" ]; do sleep 0.005; done; exec \"$@\"", barrier,
+                         ZV_FILER, "--batch", "--client", "1001"} +
+                 options + QStringList{Request(1, path, name)});
+    return p;
+}
+
 QList<QVariantMap> FilingFixture::DocsRows() {
     return Rows(QStringLiteral("MDOCS"), QStringLiteral("SELECT * FROM DOCS ORDER BY FULLNAME"));
 }

@@ -6,11 +6,13 @@
 
 #include <QDate>
 #include <QList>
+#include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "scripted_ui.h"
@@ -54,6 +56,10 @@ class FilingFixture {
     // Runs the built program with --batch, these options and the request.
     ProcessResult RunBatch(const QStringList& options, int mode, const QString& path,
                            const QString& name) const;
+    // Starts the built program with --batch --client 1001, these options and the request once
+    // the barrier file exists, so that many filers start at one moment.
+    std::unique_ptr<QProcess> StartAtBarrier(const QString& barrier, const QStringList& options,
+                                             const QString& path, const QString& name) const;
     // The environment of a program started on this installation.
     QProcessEnvironment Environment() const { return env_.ProgramEnvironment(); }
 
