@@ -8,9 +8,11 @@
 #include <QCryptographicHash>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
-#include <csignal>
 #include <memory>
+#include <optional>
 
 #include "filing_fixture.h"
 #include "test_files.h"
@@ -26,11 +28,46 @@ QByteArray Digest(const QByteArray& content) {
     return QCryptographicHash::hash(content, QCryptographicHash::Sha256);
 }
 
-// The DOCS rows of one file below DOCS.
-int RowsOf(const QString& relPath) {
-    return int(
-        Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE FULLNAME='" + FullName(relPath) + "'").size());
+// The DOCS rows of one file below DOCS, by ID.
+QList<QVariantMap> DocRows(const QString& relPath) {
+    return Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE FULLNAME='" + FullName(relPath) + "'");
 }
+
+int RowsOf(const QString& relPath) {
+    return int(DocRows(relPath).size());
+}
+
+// A tmpfs of its own while it lives: a file system other than the archive's. Only root mounts.
+class OtherFileSystem {
+  public:
+    OtherFileSystem()
+        : mounted_(dir_.isValid() &&
+                   ::mount("tmpfs", Native().constData(), "tmpfs", 0, "size=64m") == 0) {}
+    ~OtherFileSystem() {
+        if (mounted_) {
+            ::umount2(Native().constData(), MNT_DETACH);
+        }
+    }
+    OtherFileSystem(const OtherFileSystem&) = delete;
+    OtherFileSystem& operator=(const OtherFileSystem&) = delete;
+    bool Mounted() const { return mounted_; }
+    QString Path() const { return dir_.path(); }
+
+  private:
+    QByteArray Native() const { return QFile::encodeName(dir_.path()); }
+    QTemporaryDir dir_;
+    bool mounted_;
+};
+
+// What this machine must offer the test: in CI its lack fails the test, elsewhere skips it.
+#define ZV_REQUIRE_MACHINE(condition, what)                          \
+    do {                                                             \
+        if (!(condition)) {                                          \
+            if (qEnvironmentVariable("CI") == QLatin1String("true")) \
+                QFAIL(what);                                         \
+            QSKIP(what);                                             \
+        }                                                            \
+    } while (false)
 
 ino_t Inode(const QString& path) {
     struct stat st {};
@@ -61,6 +98,7 @@ class TestArchiveMove : public QObject {
     void initTestCase();
     void manyFilersOneName_data();
     void manyFilersOneName();
+    void killedAtAnyMoment_data();
     void killedAtAnyMoment();
     void refusedOrSettled_data();
     void refusedOrSettled();
@@ -116,67 +154,182 @@ void TestArchiveMove::manyFilersOneName() {
     QCOMPARE(found, originals);
 }
 
-// Filers killed at random moments, each run again as the suite would: every document ends
-// archived once, with one row and its reminders, its source gone, and nothing left behind.
+void TestArchiveMove::killedAtAnyMoment_data() {
+    QTest::addColumn<bool>("across");
+    QTest::newRow("one disk") << false;
+    QTest::newRow("across file systems") << true;
+}
+
+// Filers killed at random moments and at each call that makes a step of a filing durable,
+// each request run again as the suite would: every document ends archived once, with one row
+// and its reminder, its source gone, and nothing left behind. One filing calls, on one disk:
+// linkat (the source into the folder), fsync (the folder), fdatasync x4 and unlink (the DOCS
+// commit: journal, folder, journal, database, journal gone), the same for UMEMO, and unlink
+// (the source). Across file systems a first linkat fails (EXDEV), and the copy adds an fsync
+// and a linkat of the unnamed file. The counts are taken from a traced filing, so calls added
+// later are killed at too.
 void TestArchiveMove::killedAtAnyMoment() {
+    QFETCH(bool, across);
     if (ZV_SERVER) {
         QSKIP("the file databases show what a kill leaves; the server rolls back alike");
     }
-    FilingFixture f;
-    const int n = qEnvironmentVariableIntValue("ZV_KILLS") > 0
-                      ? qEnvironmentVariableIntValue("ZV_KILLS")
-                      : 100;
-    const QByteArray body(50 * 1024 * 1024, 'x');
-    const QStringList options{"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30"};
-    const auto start = [&](QProcess& p, const QString& source, const QString& name) {
-        p.setProcessEnvironment(f.Environment());
-        p.start(QStringLiteral(ZV_FILER),
-                options + QStringList{FilingFixture::Request(1, source, name)});
-    };
-    // How long one filing takes here, so that the kills fall across all of it.
-    QElapsedTimer timer;
-    {
-        QProcess p;
-        start(p, f.Source(u"calibrate.pdf"_s, body), u"calibrate"_s);
-        timer.start();
-        QVERIFY(p.waitForFinished(60000));
-        QCOMPARE(p.exitCode(), 0);
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    ZV_REQUIRE_MACHINE(!strace.isEmpty(), "strace is not installed (scripts/install-deps)");
+    std::optional<OtherFileSystem> other;
+    if (across) {
+        other.emplace();
+        ZV_REQUIRE_MACHINE(other->Mounted(), "a second file system is mounted by root");
     }
-    const qint64 span = std::max<qint64>(20, timer.elapsed() * 5 / 4);
-    QRandomGenerator random{quint32(QDateTime::currentMSecsSinceEpoch())};
+    FilingFixture f;
+    const int randomKills = qEnvironmentVariableIntValue("ZV_KILLS") > 0
+                                ? qEnvironmentVariableIntValue("ZV_KILLS")
+                                : 100;
+    bool seeded = false;
+    quint32 seed = qEnvironmentVariable("ZV_KILL_SEED").toUInt(&seeded);
+    if (!seeded) {
+        seed = QRandomGenerator::system()->generate();
+    }
+    QRandomGenerator random{seed};
+    qInfo("kill seed %u (ZV_KILL_SEED replays it)", seed);
+
+    // A copy across file systems that takes its time; each document of its own size, so that
+    // no filing reads all the others looking for the same content.
+    const auto content = [](int i) {
+        return QByteArray::number(i) + QByteArray((1 << 20) + i, 'x');
+    };
+    const auto name = [](int i) { return u"doc-%1"_s.arg(i); };
     QStringList sources;
-    for (int i = 0; i < n; ++i) {
-        const QString source = f.Source(u"kill-%1.pdf"_s.arg(i), QByteArray::number(i) + body);
-        sources << source;
+    QStringList filed;
+    // Puts the source of document i in place.
+    const auto put = [&](int i) {
+        const QString fileName = name(i) + u".pdf"_s;
+        sources << (across ? other->Path() + '/' + fileName : f.Source(fileName, content(i)));
+        filed << fileName;
+        return !across || WriteFile(sources.back(), content(i));
+    };
+    const QStringList options{"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30"};
+    // Files document i, under the wrapper's program when there is one.
+    const auto start = [&](QProcess& p, const QStringList& wrapper, int i) {
+        const QStringList command = wrapper + QStringList{ZV_FILER} + options +
+                                    QStringList{FilingFixture::Request(1, sources[i], name(i))};
+        p.setProcessEnvironment(f.Environment());
+        p.start(command.front(), command.mid(1));
+    };
+    const QString folder = f.Docs() + u"/DOC1001"_s;
+    // What is wrong with document i and around it; empty when all is as it should be.
+    const auto faults = [&](int i) {
+        QStringList wrong;
+        if (Content(folder + '/' + name(i) + u".pdf"_s) != content(i)) {
+            wrong << u"not archived with its content"_s;
+        }
+        const QList<QVariantMap> rows = DocRows(u"DOC1001/"_s + name(i) + u".pdf"_s);
+        if (rows.size() != 1) {
+            wrong << u"%1 DOCS rows"_s.arg(rows.size());
+        } else {
+            const auto memos =
+                Rows(u"BM"_s, "SELECT MTYPE FROM UMEMO WHERE ID=" + rows[0]["ID"].toString());
+            if (memos.size() != 1 || memos[0]["MTYPE"].toInt() != 32) {
+                wrong << u"%1 reminder rows"_s.arg(memos.size());
+            }
+        }
+        if (QFile::exists(sources[i])) {
+            wrong << u"source left"_s;
+        }
+        for (const QString& entry : FolderEntries(folder)) {
+            if (!filed.contains(entry)) {
+                wrong << entry + u" in the folder"_s;
+            }
+        }
+        const QStringList journals = QDir(f.DataDir() + u"/Dat1/Filing"_s)
+                                         .entryList({u"*.journal"_s}, QDir::Files | QDir::Hidden);
+        if (!journals.isEmpty()) {
+            wrong << u"journals left: "_s + journals.join(' ');
+        }
+        return wrong;
+    };
+    // Files document i whole; why not, when it does not.
+    const auto fileWhole = [&](const QStringList& wrapper, int i) {
         QProcess p;
-        start(p, source, u"kill-%1"_s.arg(i));
-        QVERIFY(p.waitForStarted());
-        QThread::usleep(static_cast<unsigned long>(random.bounded(span) * 1000));
-        ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
-        p.waitForFinished();
-        if (QFile::exists(source)) {
-            QProcess again;
-            start(again, source, u"kill-%1"_s.arg(i));
-            QVERIFY(again.waitForFinished(60000));
-            QVERIFY2(again.exitCode() == 0, again.readAllStandardError().constData());
+        start(p, wrapper, i);
+        const bool whole =
+            p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        return whole ? QString() : QString::fromUtf8(p.readAllStandardError()) + u" not filed"_s;
+    };
+
+    // How long one filing takes here, so that the random kills fall across all of it.
+    QElapsedTimer timer;
+    QVERIFY(put(0));
+    timer.start();
+    QString failure = fileWhole({}, 0);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    const qint64 span = std::max<qint64>(20000, timer.nsecsElapsed() / 1000 * 5 / 4);
+    // Which calls one filing makes, and how many of each.
+    const QString trace = f.DataDir() + u"/../trace"_s;
+    QVERIFY(put(1));
+    failure =
+        fileWhole({strace, "-f", "-qq", "-o", trace, "-e",
+                   "trace=link,linkat,rename,renameat,renameat2,unlink,unlinkat,fsync,fdatasync"},
+                  1);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QMap<QString, int> calls;
+    static const QRegularExpression call(u"^\\d+\\s+(\\w+)\\("_s,
+                                         QRegularExpression::MultilineOption);
+    for (auto it = call.globalMatch(ReadFile(trace)); it.hasNext();) {
+        ++calls[it.next().captured(1)];
+    }
+    QVERIFY2(calls.value(u"unlink"_s) + calls.value(u"unlinkat"_s) > 0, qPrintable(trace));
+
+    struct Kill {
+        QStringList wrapper;  // strace killing at a call, or none: killed after delay
+        qint64 delay;         // microseconds
+        QString how;
+    };
+    QList<Kill> kills;
+    for (auto it = calls.cbegin(); it != calls.cend(); ++it) {
+        for (int n = 1; n <= it.value(); ++n) {
+            kills.append({{strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + it.key(), "-e",
+                           u"inject=%1:signal=KILL:when=%2"_s.arg(it.key()).arg(n)},
+                          0,
+                          u"at %1 %2 of %3"_s.arg(it.key()).arg(n).arg(it.value())});
         }
     }
-
-    const QString folder = f.Docs() + u"/DOC1001"_s;
-    QStringList expected{"calibrate.pdf"};
-    for (int i = 0; i < n; ++i) {
-        const QString name = u"kill-%1.pdf"_s.arg(i);
-        expected << name;
-        QVERIFY2(!QFile::exists(sources[i]), qPrintable(sources[i]));
-        QCOMPARE(Content(folder + '/' + name), QByteArray::number(i) + body);
-        const auto rows = Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE FULLNAME='" +
-                                               FullName(u"DOC1001/"_s + name) + "'");
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(Rows(u"BM"_s, "SELECT * FROM UMEMO WHERE ID=" + rows[0]["ID"].toString()).size(),
-                 1);
+    for (int k = 0; k < randomKills; ++k) {
+        const qint64 delay = random.bounded(span);
+        kills.append({{}, delay, u"after %1 us (seed %2)"_s.arg(delay).arg(seed)});
     }
-    expected.sort();
-    QCOMPARE(FolderEntries(folder), expected);
+    qInfo("%lld kills, %lld at calls: %s", qlonglong(kills.size()),
+          qlonglong(kills.size() - randomKills), qPrintable(calls.keys().join(' ')));
+
+    for (int k = 0; k < kills.size(); ++k) {
+        const int i = k + 2;
+        QVERIFY(put(i));
+        QProcess p;
+        start(p, kills[k].wrapper, i);
+        QVERIFY(p.waitForStarted());
+        if (kills[k].wrapper.isEmpty()) {
+            QThread::usleep(static_cast<unsigned long>(kills[k].delay));
+            p.kill();
+        }
+        QVERIFY(p.waitForFinished(60000));
+        // A rerun whose source is gone has nothing to file, unless it finishes its own filing.
+        const bool sourceThere = QFile::exists(sources[i]);
+        QProcess again;
+        start(again, {}, i);
+        QVERIFY(again.waitForFinished(60000));
+        QStringList wrong = faults(i);
+        if (again.exitStatus() != QProcess::NormalExit ||
+            !(again.exitCode() == 0 || (again.exitCode() == 1 && !sourceThere))) {
+            wrong << u"rerun exit %1: "_s.arg(again.exitCode()) +
+                         QString::fromUtf8(again.readAllStandardError());
+        }
+        QVERIFY2(wrong.isEmpty(), qPrintable(name(i) + u" killed "_s + kills[k].how + u": "_s +
+                                             wrong.join(u"; "_s)));
+    }
+    // Nothing a later filing finished or undid touched an earlier document.
+    for (int i = 0; i < kills.size() + 2; ++i) {
+        const QStringList wrong = faults(i);
+        QVERIFY2(wrong.isEmpty(), qPrintable(name(i) + u": "_s + wrong.join(u"; "_s)));
+    }
 }
 
 void TestArchiveMove::refusedOrSettled_data() {
@@ -267,11 +420,9 @@ void TestArchiveMove::linkOnOneDiskCopyAcrossTwo() {
     if (::geteuid() != 0) {
         QSKIP("a second file system is mounted by root");
     }
-    QTemporaryDir other;
-    const QByteArray mountPoint = QFile::encodeName(other.path());
-    QCOMPARE(::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=8m"), 0);
-    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
-    const QString far = other.path() + u"/far.pdf"_s;
+    const OtherFileSystem other;
+    QVERIFY(other.Mounted());
+    const QString far = other.Path() + u"/far.pdf"_s;
     QVERIFY(WriteFile(far, "from afar"));
 
     r = f.RunBatch({"--client", "1001"}, 1, far, u"far"_s);
