@@ -33,8 +33,9 @@ bool AnswerInformation(const CommandLine& cl, const char* program) {
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     Filed filed;
     bool usageError = false;
-    const int status =
-        Main(DecodeArgumentText(cl.request), [&](RequestMode& mode, QString& path, QString& name) {
+    const int status = Main(
+        DecodeArgumentText(cl.request),
+        [&](RequestMode& mode, QString& path, QString& name) {
             // Checked only for a request that passed Main's checks, so that a missing
             // installation is reported as such also in batch runs.
             if (cl.batch && cl.filing.client.isEmpty()) {
@@ -44,6 +45,10 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
                 return;
             }
             filed = file(cl, mode, path, name);
+        },
+        [&](const QString& path) {
+            filed = FiledBeforeItsSourceWent(path);
+            return !filed.archived.isEmpty();
         });
     if (usageError) {
         return 2;

@@ -12,6 +12,7 @@
 #include "filing/interrupted_filings.h"
 #include "filing/source_check.h"
 #include "filing/target_lock.h"
+#include "startup/backend_selection.h"
 #include "util/clock.h"
 #include "util/file_utils.h"
 #include "util/state.h"
@@ -128,6 +129,35 @@ bool SamePath(const QString& a, const QString& b) {
     return QFileInfo(DiskPath(a)).absoluteFilePath() == QFileInfo(DiskPath(b)).absoluteFilePath();
 }
 
+// Tells the user that the document is filed at target, and whether its reminders are.
+Filed Told(const QString& target, const MemoOutcome& reminders) {
+    QString saved = IsDevelopmentRun() ? QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target
+                                       : QStringLiteral("הקובץ נשמר לכתובת המבוקשת");
+    if (reminders.saved) {
+        MsgBox(saved, vbOKOnly | vbInformation);
+    } else {
+        // A reminder the user believes in and that does not exist is worse than none.
+        saved +=
+            kCrLf + kCrLf + QStringLiteral("אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :");
+        for (const QString& why : reminders.failures) {
+            saved += kCrLf + why;
+        }
+        MsgBox(saved, vbOKOnly | vbExclamation);
+    }
+    return {target, reminders.saved};
+}
+
+// This very source's filing among those just finished, told to the user.
+std::optional<Filed> FiledEarlier(const QString& path,
+                                  const std::vector<FinishedFiling>& finished) {
+    for (const FinishedFiling& f : finished) {
+        if (SamePath(f.source, path) && !IsFileExist(path)) {
+            return Told(f.target, f.reminders);
+        }
+    }
+    return std::nullopt;
+}
+
 // One request in progress; each step that fails ends it unless this is a development run.
 class Filing {
   public:
@@ -154,8 +184,6 @@ class Filing {
     Placed Place();
     Filed Record();
     void NotRecorded(const QStringList& why);
-    Filed Told(const QString& target, const MemoOutcome& reminders);
-    std::optional<Filed> FiledEarlier(const std::vector<FinishedFiling>& finished);
 
     RequestMode mode_;
     const QString& path_;
@@ -396,39 +424,10 @@ void Filing::NotRecorded(const QStringList& why) {
     MsgBox(text, vbOKOnly | vbCritical);
 }
 
-// Tells the user that the document is filed at target, and whether its reminders are.
-Filed Filing::Told(const QString& target, const MemoOutcome& reminders) {
-    QString saved = IsDevelopmentRun() ? QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target
-                                       : QStringLiteral("הקובץ נשמר לכתובת המבוקשת");
-    if (reminders.saved) {
-        MsgBox(saved, vbOKOnly | vbInformation);
-    } else {
-        // A reminder the user believes in and that does not exist is worse than none.
-        saved +=
-            kCrLf + kCrLf + QStringLiteral("אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :");
-        for (const QString& why : reminders.failures) {
-            saved += kCrLf + why;
-        }
-        MsgBox(saved, vbOKOnly | vbExclamation);
-    }
-    return {target, reminders.saved};
-}
-
-// This very request, when an earlier run of it was cut off after its row was committed and
-// the filing is now finished.
-std::optional<Filed> Filing::FiledEarlier(const std::vector<FinishedFiling>& finished) {
-    for (const FinishedFiling& f : finished) {
-        if (SamePath(f.source, path_) && !IsFileExist(path_)) {
-            return Told(f.target, f.reminders);
-        }
-    }
-    return std::nullopt;
-}
-
 Filed Filing::Run() {
     // What filers that were killed or cut off left half done is settled first; it may be
     // this very request.
-    if (const std::optional<Filed> earlier = FiledEarlier(FinishInterruptedFilings())) {
+    if (const std::optional<Filed> earlier = FiledEarlier(path_, FinishInterruptedFilings())) {
         return *earlier;
     }
     dir_ = FolderOf(answer_.fileNameToSave);
@@ -486,7 +485,7 @@ Filed Filing::Run() {
             return {};
         }
         if (const std::optional<Filed> earlier =
-                FiledEarlier(FinishInterruptedFilingsOf(target_))) {
+                FiledEarlier(path_, FinishInterruptedFilingsOf(target_))) {
             return *earlier;
         }
         if (!StillAsSettled(seen)) {
@@ -520,6 +519,15 @@ Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
                    const FilingAnswer& answer, const ClashResolver& resolve,
                    const TwinQuestion& fileTwin) {
     return Filing(mode, path, name, answer, resolve, fileTwin).Run();
+}
+
+Filed FiledBeforeItsSourceWent(const QString& path) {
+    // Without a journal there is nothing to settle, and the back-ends need not be read.
+    if (Journal::Found().empty()) {
+        return {};
+    }
+    GetMSSQLParam();
+    return FiledEarlier(path, FinishInterruptedFilings()).value_or(Filed{});
 }
 
 QString FilingFailureText(const VbError& e, RequestMode mode, const QString& path,

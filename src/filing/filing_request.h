@@ -58,6 +58,12 @@ Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
                    const FilingAnswer& answer, const ClashResolver& resolve,
                    const TwinQuestion& fileTwin);
 
+// For a source that is gone: settles the filings that filers of this installation left half
+// done, and when one of them had recorded this source's document (its source deleted then or
+// by a filer before), tells the user it is filed. Returns what became of it; nothing filed
+// otherwise, and then nothing is shown.
+Filed FiledBeforeItsSourceWent(const QString& path);
+
 // The failure report of a filing request: "N-0-WorkWithStr-Description", then the error's
 // source, the mode, the path and the name on lines of their own.
 QString FilingFailureText(const VbError& e, RequestMode mode, const QString& path,

@@ -20,7 +20,8 @@ int Refuse(const QString& text) {
 
 }  // namespace
 
-int Main(const QString& argumentText, const RequestHandler& handle) {
+int Main(const QString& argumentText, const RequestHandler& handle,
+         const FiledBeforeCheck& filedBefore) {
     const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("Main"), e); };
     ReadDevelopmentRun();
     SetBasicParam();
@@ -45,6 +46,9 @@ int Main(const QString& argumentText, const RequestHandler& handle) {
     // A pattern is no file to file: the source would be deleted as a pattern afterwards.
     const bool pattern = path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?'));
     if (pattern || !IsFileExist(path)) {
+        if (!pattern && filedBefore && filedBefore(path)) {
+            return 0;
+        }
         return Refuse(QStringLiteral("קריאה לא תקינה של שרות זה") + QStringLiteral("\r\n") + path);
     }
     Step(format, [&] { handle(mode, path, name); });

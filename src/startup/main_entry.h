@@ -12,9 +12,15 @@ namespace zv {
 // and filing the document. The values may be changed by the handler.
 using RequestHandler = std::function<void(RequestMode& mode, QString& path, QString& name)>;
 
+// Asked about a source that is not there: an earlier run of the same request, cut off after
+// its document was recorded, may have filed it. Returns whether that was so (and has told
+// the user); the request is then done.
+using FiledBeforeCheck = std::function<bool(const QString& path)>;
+
 // Loads the settings, checks the installation and the request in argumentText and hands
 // it to handle. A refusal is shown with the critical icon. Returns the exit status:
 // 0 when the request was handled, 1 when it was refused.
-int Main(const QString& argumentText, const RequestHandler& handle);
+int Main(const QString& argumentText, const RequestHandler& handle,
+         const FiledBeforeCheck& filedBefore = {});
 
 }  // namespace zv

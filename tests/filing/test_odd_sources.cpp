@@ -122,7 +122,10 @@ void TestOddSources::notRegularFile() {
                       f.Environment());
 
     QVERIFY2(r.code == 1, qPrintable(u"%1: %2"_s.arg(r.code).arg(r.err)));
-    QVERIFY2(r.err.contains(u"אינו קובץ רגיל"_s), qPrintable(r.err));
+    // A folder names no file at all, and the request itself is refused.
+    QVERIFY2(
+        r.err.contains(kind == u"folder"_s ? u"קריאה לא תקינה של שרות זה"_s : u"אינו קובץ רגיל"_s),
+        qPrintable(r.err));
     QCOMPARE(Entry(source).st_mode & S_IFMT, type);
     QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList());
     QVERIFY(f.DocsRows().isEmpty());
