@@ -1,7 +1,6 @@
 // The move into the archive as real zorvane-filer processes make it: many filers on one name
 // at once, filers killed at any moment and run again, names and folders that must be refused,
 // the same content filed twice, and a hard link on one file system against a copy across two.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include <optional>
 
 #include "filing_fixture.h"
+#include "other_file_system.h"
 #include "test_files.h"
 #include "test_server.h"
 
@@ -36,38 +36,6 @@ QList<QVariantMap> DocRows(const QString& relPath) {
 int RowsOf(const QString& relPath) {
     return int(DocRows(relPath).size());
 }
-
-// A tmpfs of its own while it lives: a file system other than the archive's. Only root mounts.
-class OtherFileSystem {
-  public:
-    OtherFileSystem()
-        : mounted_(dir_.isValid() &&
-                   ::mount("tmpfs", Native().constData(), "tmpfs", 0, "size=64m") == 0) {}
-    ~OtherFileSystem() {
-        if (mounted_) {
-            ::umount2(Native().constData(), MNT_DETACH);
-        }
-    }
-    OtherFileSystem(const OtherFileSystem&) = delete;
-    OtherFileSystem& operator=(const OtherFileSystem&) = delete;
-    bool Mounted() const { return mounted_; }
-    QString Path() const { return dir_.path(); }
-
-  private:
-    QByteArray Native() const { return QFile::encodeName(dir_.path()); }
-    QTemporaryDir dir_;
-    bool mounted_;
-};
-
-// What this machine must offer the test: in CI its lack fails the test, elsewhere skips it.
-#define ZV_REQUIRE_MACHINE(condition, what)                          \
-    do {                                                             \
-        if (!(condition)) {                                          \
-            if (qEnvironmentVariable("CI") == QLatin1String("true")) \
-                QFAIL(what);                                         \
-            QSKIP(what);                                             \
-        }                                                            \
-    } while (false)
 
 ino_t Inode(const QString& path) {
     struct stat st {};
@@ -417,11 +385,8 @@ void TestArchiveMove::linkOnOneDiskCopyAcrossTwo() {
     QVERIFY2(created >= before.addSecs(-2) && created <= QDateTime::currentDateTime().addSecs(2),
              qPrintable(created.toString()));
 
-    if (::geteuid() != 0) {
-        QSKIP("a second file system is mounted by root");
-    }
     const OtherFileSystem other;
-    QVERIFY(other.Mounted());
+    ZV_REQUIRE_MACHINE(other.Mounted(), "a second file system is mounted by root");
     const QString far = other.Path() + u"/far.pdf"_s;
     QVERIFY(WriteFile(far, "from afar"));
 

@@ -1,13 +1,13 @@
 // Sources that are not a plain document of the inbox, given to real filers: the installation's
 // own files, things that are no regular file, links that reach other files, a document the
 // archive holds already, and a case whose folder is DOCS itself.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QtTest>
 
 #include "filing_fixture.h"
+#include "other_file_system.h"
 #include "run_tool.h"
 #include "test_files.h"
 #include "util/path_case.h"
@@ -87,20 +87,11 @@ void TestOddSources::notRegularFile() {
     QFETCH(bool, otherFileSystem);
     FilingFixture f;
     QString folder = QFileInfo(f.DataDir()).path() + u"/inbox"_s;
-    QTemporaryDir other;
-    const QByteArray mountPoint = QFile::encodeName(other.path());
-    const auto unmount = qScopeGuard([&] { ::umount2(mountPoint.constData(), MNT_DETACH); });
+    std::optional<OtherFileSystem> other;
     if (otherFileSystem) {
-        if (::geteuid() != 0) {
-            QSKIP("a second file system is mounted by root");
-        }
-        if (::mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=1m") != 0) {
-            if (qEnvironmentVariable("CI") == u"true"_s) {
-                QFAIL("cannot mount a tmpfs");
-            }
-            QSKIP("cannot mount a tmpfs here");
-        }
-        folder = other.path();
+        other.emplace("size=1m");
+        ZV_REQUIRE_MACHINE(other->Mounted(), "a second file system is mounted by root");
+        folder = other->Path();
     }
     QVERIFY(QDir().mkpath(folder));
     const QString source = folder + u"/scan.pdf"_s;
