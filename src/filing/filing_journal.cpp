@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <atomic>
 
 #include "util/file_utils.h"
@@ -87,6 +88,21 @@ Journal::Journal(const JournalEntry& entry) : entry_(entry) {
 void Journal::Remove() {
     QFile::remove(DiskPath(path_));
     SyncFolder(JournalFolder());
+}
+
+void Journal::RemoveUnwritten() {
+    static const QRegularExpression name(
+        QStringLiteral("^[0-9a-f]+-(\\d+)-(\\d+)-\\d+\\.journal\\.new$"));
+    const QDir dir(DiskPath(JournalFolder()));
+    for (const QString& entry :
+         dir.entryList({QStringLiteral("*") + kSuffix + QStringLiteral(".new")},
+                       QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = name.match(entry);
+        if (m.hasMatch() && ProcessGone({ThisProcess().host, m.captured(1).toLongLong(),
+                                         m.captured(2).toULongLong()})) {
+            QFile::remove(dir.filePath(entry));
+        }
+    }
 }
 
 std::vector<Journal> Journal::Found(const QString& key) {

@@ -47,6 +47,9 @@ class Journal {
     // The journals in the folder; with a key, those of that target only. Unreadable
     // journals are skipped.
     static std::vector<Journal> Found(const QString& key = {});
+    // Removes what filers of this computer that were killed while they wrote their journal
+    // left of it.
+    static void RemoveUnwritten();
 
   private:
     QString path_;

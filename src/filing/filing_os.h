@@ -20,9 +20,9 @@ ProcessId ThisProcess();
 // Whether a process of this machine has ended.
 bool ProcessGone(const ProcessId& process);
 
-// Writes data to path so that after a crash the file holds all of it or does not exist:
-// a temporary file beside it, flushed, renamed over path, and the folder flushed. Throws the
-// runtime's VbError.
+// Writes data to path so that after a crash the file holds all of it or does not exist: the
+// temporary file path + ".new", flushed, renamed over path, and the folder flushed. Throws
+// the runtime's VbError.
 void WriteDurably(const QString& path, const QByteArray& data);
 // Flushes a folder's entries (names made, renamed or removed) to disk; failures are ignored.
 void SyncFolder(const QString& folder);

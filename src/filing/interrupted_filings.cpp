@@ -52,6 +52,7 @@ void UndoFiling(const JournalEntry& e) {
 }
 
 std::vector<FinishedFiling> FinishInterruptedFilings() {
+    Journal::RemoveUnwritten();
     std::vector<FinishedFiling> finished;
     const ProcessId self = ThisProcess();
     for (Journal& journal : Journal::Found()) {

@@ -131,11 +131,12 @@ void TestArchiveMove::killedAtAnyMoment_data() {
 // Filers killed at random moments and at each call that makes a step of a filing durable,
 // each request run again as the suite would: every document ends archived once, with one row
 // and its reminder, its source gone, and nothing left behind. One filing calls, on one disk:
-// linkat (the source into the folder), fsync (the folder), fdatasync x4 and unlink (the DOCS
-// commit: journal, folder, journal, database, journal gone), the same for UMEMO, and unlink
-// (the source). Across file systems a first linkat fails (EXDEV), and the copy adds an fsync
-// and a linkat of the unnamed file. The counts are taken from a traced filing, so calls added
-// later are killed at too.
+// fsync, rename and fsync (the filing's journal, its folder), linkat (the source into the
+// archive folder), fsync (that folder), fdatasync x4 and unlink (the DOCS commit: journal,
+// folder, journal, database, journal gone), the same for UMEMO, unlink (the source), and
+// unlink and fsync (the filing's journal gone). Across file systems a first linkat fails
+// (EXDEV), and the copy adds an fsync and a linkat of the unnamed file. The counts are taken
+// from a traced filing, so calls added later are killed at too.
 void TestArchiveMove::killedAtAnyMoment() {
     QFETCH(bool, across);
     if (ZV_SERVER) {
@@ -208,8 +209,9 @@ void TestArchiveMove::killedAtAnyMoment() {
                 wrong << entry + u" in the folder"_s;
             }
         }
-        const QStringList journals = QDir(f.DataDir() + u"/Dat1/Filing"_s)
-                                         .entryList({u"*.journal"_s}, QDir::Files | QDir::Hidden);
+        // Journals and their half-written copies; the lock files stay.
+        QStringList journals = FolderEntries(f.DataDir() + u"/Dat1/Filing"_s);
+        journals.removeIf([](const QString& entry) { return entry.startsWith(u"lock-"_s); });
         if (!journals.isEmpty()) {
             wrong << u"journals left: "_s + journals.join(' ');
         }
