@@ -1,5 +1,7 @@
 #include "dialogs/frm_save_as.h"
 
+#include <QKeyEvent>
+
 #include "ui/font_fix.h"
 #include "ui_frm_save_as.h"
 #include "util/file_utils.h"
@@ -59,12 +61,25 @@ void FrmSaveAs::Load() {
         name.truncate(dot);
     }
     ui_->TxtName->setText(name);
+    proposedName_ = name;
     if (sug_ == kDocument) {
         ui_->CboEndName->clear();
         ui_->CboEndName->addItems(DocumentExtensions(SourceExt()));
     }
     ui_->CboEndName->setCurrentIndex(0);
     ui_->TxtName->setFocus();
+}
+
+void FrmSaveAs::keyPressEvent(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        PickerDialog::keyPressEvent(e);
+        return;
+    }
+    if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+        button->click();
+    } else if (focusWidget() == ui_->TxtName && ui_->TxtName->text() != proposedName_) {
+        Confirm();
+    }
 }
 
 // A name of nothing but blanks and refused characters would give a hidden file named by its

@@ -2,6 +2,11 @@
 // Shown when the file to be written exists already (and to confirm a mail's name): the
 // target folder, an editable name and the extension. The caller builds the path from
 // TxtName and CboEndName when IsCancel is false, and does the copying.
+//
+// Keeping the name replaces the file that is there, so it takes a deliberate act: the window
+// has no default button, and Enter in the name box confirms only a name that was changed. A
+// key typed ahead into the filing dialog cannot replace a document. Enter on a button that
+// has the focus presses it.
 
 #include <QStringList>
 #include <cstdint>
@@ -43,12 +48,16 @@ class FrmSaveAs : public PickerDialog {
     QPushButton& CmdSave() const;
     QPushButton& CmdCancel() const;
 
+  protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
   private:
     void Load() override;
     void Confirm();
 
     std::unique_ptr<::Ui::FrmSaveAs> ui_;
     QString fileName_;
+    QString proposedName_;  // the name as first shown
     int16_t sug_ = 0;
 };
 

@@ -51,16 +51,6 @@ QString ExistingFile(const QString& target) {
     return {};
 }
 
-// A mail keeps its source's own extension: "name.msg" from an .eml file is "name.msg.eml".
-QString MailExtensionRule(const QString& target) {
-    const qsizetype dot = target.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || SourceExt().isEmpty() ||
-        target.mid(dot + 1).compare(SourceExt(), Qt::CaseInsensitive) == 0) {
-        return target;
-    }
-    return target + QLatin1Char('.') + SourceExt();
-}
-
 // While it lives, messages are held instead of shown; windows and events go on as before.
 // A recording that fails then tells the user once, with the reasons it was given.
 class HeldMessages {
@@ -256,7 +246,7 @@ bool Filing::ResolveClash() {
         if (!chosen) {
             return false;
         }
-        const QString next = document ? *chosen : MailExtensionRule(*chosen);
+        const QString next = document ? *chosen : ArchivedMailName(*chosen);
         if (next.compare(existing, Qt::CaseInsensitive) == 0) {
             // Replaced under its own name: no second file beside it, one row for both.
             replace_ = true;
@@ -457,7 +447,7 @@ Filed Filing::Run() {
                                  : n.trimmed();
         proposed_ = dir_ + base + QStringLiteral(".msg");
         // The clash is looked for under the name the file will have.
-        target_ = MailExtensionRule(proposed_);
+        target_ = ArchivedMailName(proposed_);
     } else {
         return {};
     }
@@ -508,6 +498,15 @@ Filed Filing::Run() {
 }
 
 }  // namespace
+
+QString ArchivedMailName(const QString& target) {
+    const qsizetype dot = target.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0 || SourceExt().isEmpty() ||
+        target.mid(dot + 1).compare(SourceExt(), Qt::CaseInsensitive) == 0) {
+        return target;
+    }
+    return target + QLatin1Char('.') + SourceExt();
+}
 
 QString ExtensionOf(const QString& path) {
     const QString fileName = path.mid(LastSeparator(path) + 1);

@@ -43,6 +43,10 @@ using ClashResolver = std::function<std::optional<QString>(const Clash&)>;
 // returns whether to file the source anyway.
 using TwinQuestion = std::function<bool(const QString& twin)>;
 
+// The path a mail chosen to be filed at path is archived under: it keeps its source's own
+// extension, so "name.msg" from an .eml file is "name.msg.eml".
+QString ArchivedMailName(const QString& path);
+
 // The extension of the file a path names, without the dot; empty without one. A dot in a
 // folder name is no extension.
 QString ExtensionOf(const QString& path);

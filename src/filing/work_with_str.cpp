@@ -1,8 +1,11 @@
 #include "filing/work_with_str.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QLocale>
 
+#include "archive/docs_row.h"
 #include "dialogs/frm_save_as.h"
 #include "filing/clean_file_name.h"
 #include "filing/filing_request.h"
@@ -18,18 +21,41 @@ namespace {
 
 constexpr int16_t kDocumentSug = 2;
 
+// Replacing a document the archive records takes a second yes, naming it; No is the default,
+// so no key typed ahead gives it.
+bool ReplaceRecorded(const QString& existing) {
+    if (!HasDocRow(existing)) {
+        return true;
+    }
+    const QString date = QLocale(QLocale::Hebrew, QLocale::Israel)
+                             .toString(QFileInfo(DiskPath(existing)).lastModified(),
+                                       QStringLiteral("dd/MM/yyyy HH:mm"));
+    return MsgBox(QStringLiteral("בשם זה כבר מתויק ורשום מסמך אחר :") + QStringLiteral("\r\n") +
+                      existing + QStringLiteral("\r\n") + QStringLiteral("מתאריך ") + date +
+                      QStringLiteral("\r\n") +
+                      QStringLiteral("להחליף אותו במסמך החדש ? המסמך הקודם יימחק."),
+                  vbYesNo | vbQuestion | vbDefaultButton2) == vbYes;
+}
+
 std::optional<QString> AskSaveAs(const Clash& clash) {
-    FrmSaveAs saveAs;
-    saveAs.SetFileName(clash.proposed);
-    if (clash.document) {
-        saveAs.SetSug(kDocumentSug);
+    for (;;) {
+        FrmSaveAs saveAs;
+        saveAs.SetFileName(clash.proposed);
+        if (clash.document) {
+            saveAs.SetSug(kDocumentSug);
+        }
+        ShowModal(saveAs);
+        if (saveAs.IsCancel()) {
+            return std::nullopt;
+        }
+        const QString chosen = clash.dir + CleanFileName(saveAs.TxtName().text()).trimmed() +
+                               QLatin1Char('.') + saveAs.CboEndName().currentText();
+        const QString archived = clash.document ? chosen : ArchivedMailName(chosen);
+        if (archived.compare(clash.existing, Qt::CaseInsensitive) != 0 ||
+            ReplaceRecorded(clash.existing)) {
+            return chosen;
+        }
     }
-    ShowModal(saveAs);
-    if (saveAs.IsCancel()) {
-        return std::nullopt;
-    }
-    return clash.dir + CleanFileName(saveAs.TxtName().text()).trimmed() + QLatin1Char('.') +
-           saveAs.CboEndName().currentText();
 }
 
 bool AskFileTwin(const QString& twin) {

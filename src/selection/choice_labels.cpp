@@ -126,9 +126,11 @@ bool TakeNameRow(const QSqlRecord& row, ChoiceLabels& labels) {
     ChoiceLabels chosen = labels;
     chosen.lakNum = Field(row, "LakNum");
     if (optKey == 0) {
+        // A client has no case: the case chosen before must not stay with it.
         chosen.lblSug = QStringLiteral("F");
         chosen.lTikNum = chosen.lakNum;
         chosen.lSugTik.clear();
+        chosen.lTik.clear();
     } else {
         QString letter;
         QString sugTik;

@@ -91,9 +91,9 @@ class TestDialogs : public test::TestCase {
             << u"C:\\A\\B\\report.final.docx"_s << 2 << u"C:\\A\\B\\"_s << u"report.final"_s << word
             << int(kButton);
         // Other types keep their own extension first instead of being renamed to .Doc.
-        QTest::newRow("PDF document, forward separators, Enter")
+        QTest::newRow("PDF document, forward separators, save button")
             << u"/srv/zorvane/DOCS/100/מכתב ללקוח.PDF"_s << 2 << u"/srv/zorvane/DOCS/100/"_s
-            << u"מכתב ללקוח"_s << QStringList{u"PDF"_s} + word << int(kEnter);
+            << u"מכתב ללקוח"_s << QStringList{u"PDF"_s} + word << int(kButton);
         QTest::newRow("mail, dot in a folder only, cancel button")
             << u"C:\\v1.2\\readme.pdf"_s << 0 << u"C:\\v1.2\\"_s << u"readme"_s
             << QStringList{u"msg"_s, u"eml"_s, u"htm"_s} << int(kCancelButton);
@@ -125,6 +125,34 @@ class TestDialogs : public test::TestCase {
         QCOMPARE(frm.TxtName().text(), shownName);
         QCOMPARE(shown, extensions);
         QCOMPARE(frm.CboEndName().currentText(), extensions.first());
+    }
+
+    // Keeping the name replaces the file that is there: Enter in the name box does not do it,
+    // not even typed ahead, while Enter on the focused button does; Enter confirms a new name.
+    void saveAsReplacesOnlyDeliberately() {
+        for (const bool renamed : {false, true}) {
+            FrmSaveAs frm;
+            frm.SetFileName(u"/srv/DOCS/מכתב.pdf"_s);
+            frm.SetSug(2);
+            bool stayed = false;
+            Ui().QueueModal([&](QWidget&) {
+                QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+                QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+                stayed = frm.isVisible();
+                if (renamed) {
+                    frm.TxtName().end(false);
+                    QTest::keyClicks(&frm.TxtName(), u" 2"_s);
+                    QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+                } else {
+                    frm.CmdSave().setFocus();
+                    QTest::keyClick(&frm.CmdSave(), Qt::Key_Return);
+                }
+            });
+            ShowModal(frm);
+            QVERIFY(stayed);
+            QVERIFY(!frm.IsCancel() && !frm.isVisible());
+            QCOMPARE(frm.TxtName().text(), renamed ? u"מכתב 2"_s : u"מכתב"_s);
+        }
     }
 
     // A name of blanks and refused characters is refused where it is typed; the dialog stays.

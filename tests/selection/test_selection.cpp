@@ -844,7 +844,7 @@ class TestSelection : public QObject {
         row("from the client's cases", false, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
             {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
         row("by name: client", true, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
-            {"1004", "Shaun O'Neil", "F", "", "12", "1004", "לקוח", "Shaun O'Neil"});
+            {"1004", "Shaun O'Neil", "F", "", "", "1004", "לקוח", "Shaun O'Neil"});
         row("by name: blank sub-kind", true, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
             {"1002", "עיריית חולון", "H", "0", "1", "1002-1", "תיק הוצל\"פ", "עיריית חולון"});
         row("by name: general case", true, u"ישראלי"_s, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
