@@ -181,7 +181,13 @@ void TestArchiveMove::killedAtAnyMoment() {
     const auto start = [&](QProcess& p, const QStringList& wrapper, int i) {
         const QStringList command = wrapper + QStringList{ZV_FILER} + options +
                                     QStringList{FilingFixture::Request(1, sources[i], name(i))};
-        p.setProcessEnvironment(f.Environment());
+        QProcessEnvironment environment = f.Environment();
+        if (!wrapper.isEmpty()) {
+            // The leak check of a sanitized build cannot run under ptrace.
+            environment.insert(u"ASAN_OPTIONS"_s,
+                               environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+        }
+        p.setProcessEnvironment(environment);
         p.start(command.front(), command.mid(1));
     };
     const QString folder = f.Docs() + u"/DOC1001"_s;
