@@ -53,8 +53,12 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     if (usageError) {
         return 2;
     }
-    if (!cl.batch || status != 0) {
+    if (status != 0) {
         return status;
+    }
+    // With the dialog, a request the user left is done; one that failed was not filed.
+    if (!cl.batch) {
+        return filed.archived.isEmpty() && !filed.left ? 1 : 0;
     }
     if (filed.archived.isEmpty()) {
         return 1;

@@ -420,6 +420,12 @@ Filed Filing::Run() {
     if (const std::optional<Filed> earlier = FiledEarlier(path_, FinishInterruptedFilings())) {
         return *earlier;
     }
+    // Taken away while the dialog was open.
+    if (!QFileInfo::exists(DiskPath(path_))) {
+        MsgBox(QStringLiteral("המסמך כבר אינו נמצא במקומו, ולכן לא תויק :") + kCrLf + path_,
+               vbOKOnly | vbExclamation);
+        return {};
+    }
     dir_ = FolderOf(answer_.fileNameToSave);
     // Folders come from client and case numbers and codes that people type into the suite.
     const QString archive = QDir::cleanPath(DiskPath(MainPath() + QStringLiteral("/DOCS")));

@@ -26,6 +26,8 @@ struct Filed {
     bool remindersSaved = true;  // false: filed and recorded, without the reminders it asked for
     // Whether the row was committed could not be learnt; the next filing settles it.
     bool pending = false;
+    // The user left the filing dialog without filing: nothing failed.
+    bool left = false;
 };
 
 // A target that exists already.

@@ -91,13 +91,14 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
         // with everything typed.
         for (;;) {
             ShowModal(dialog);
-            if (dialog.IsCancel()) {
-                return {};
-            }
             FilingAnswer answer;
-            answer.fileNameToSave = dialog.FileNameToSave();
+            if (!dialog.IsCancel()) {
+                answer.fileNameToSave = dialog.FileNameToSave();
+            }
             if (answer.fileNameToSave.isEmpty()) {
-                return {};
+                Filed left;
+                left.left = true;
+                return left;
             }
             answer.nameText = dialog.TxtTeurText();
             answer.details = dialog.Details();

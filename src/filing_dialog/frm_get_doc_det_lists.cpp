@@ -114,11 +114,10 @@ void FrmGetDocDet::SetFileName() {
     }
     Step([](const VbError& e) { return FormatPlain(QStringLiteral("SetFileName"), e); },
          [&] {
+             // An empty name is refused at confirmation; a message while typing would take
+             // the keys typed next.
              const QString name = ui_->TxtTeur->text();
              if (name.isEmpty()) {
-                 if (!isFromScan_ && !isCaptureMail_) {
-                     MsgBox(QStringLiteral("חובה לקבוע שם למסמך שישמר"), vbOKOnly);
-                 }
                  return;
              }
              SetFileNameToSave(DirToSave() + name);

@@ -66,7 +66,7 @@ void TestFaults::withDialog_data() {
         << int(DocsDbLocked)
         << notRecorded + "3260-0-AddDocToListByAddIn-Couldn't update; currently locked.";
     QTest::newRow("source deleted after the dialog")
-        << int(SourceDeleted) << u"53-0-WorkWithStr-File not found"_s;
+        << int(SourceDeleted) << u"המסמך כבר אינו נמצא במקומו, ולכן לא תויק :\r\n%1"_s;
     QTest::newRow("source replaced by a folder after the dialog")
         << int(SourceIsFolder) << u"הפריט שנבחר אינו קובץ רגיל ולא ניתן לתייק אותו :\r\n%1"_s;
     QTest::newRow("DOCS without the column FULLNAME")
