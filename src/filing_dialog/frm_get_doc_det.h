@@ -104,6 +104,7 @@ class FrmGetDocDet : public QDialog {
     void CmdOK_Click();
     bool NameGiven();
     bool ReminderValid();
+    bool DatesValid();
     void Command3_Click();
     void CmdNow_Click(bool checked);
     void ChkIsMemo_Click();

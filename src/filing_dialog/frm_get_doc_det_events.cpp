@@ -164,7 +164,7 @@ void FrmGetDocDet::CmdOK_Click() {
                 MsgBox(QStringLiteral("חובה לבחור לקוח / תיק רלוונטים לתיוק המסמך"), vbCritical);
                 return;
             }
-            if (!NameGiven() || !ReminderValid()) {
+            if (!NameGiven() || !ReminderValid() || !DatesValid()) {
                 return;
             }
             // The target is formed from what the dialog shows now: the chosen folder and name.
@@ -225,6 +225,23 @@ bool FrmGetDocDet::ReminderValid() {
         ui_->TDBTime1->setFocus();
         ui_->TDBTime1->selectAll();
         return false;
+    }
+    return true;
+}
+
+// A date box whose text could not be read holds no date; the row must not get the zero date
+// for it.
+bool FrmGetDocDet::DatesValid() {
+    const auto refuse = [](QWidget& box, const QString& text) {
+        MsgBox(text, vbCritical);
+        box.setFocus();
+        return false;
+    };
+    if (!ui_->TDateRecieved->date().isValid()) {
+        return refuse(*ui_->TDateRecieved, QStringLiteral("יש לקלוט תאריך קבלה במשרד תקין"));
+    }
+    if (ui_->TDate->isEnabled() && !ui_->TDate->date().isValid()) {
+        return refuse(*ui_->TDate, QStringLiteral("יש לקלוט תאריך יצירה תקין"));
     }
     return true;
 }

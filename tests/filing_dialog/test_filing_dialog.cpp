@@ -397,18 +397,22 @@ class TestFilingDialog : public QObject {
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("message");  // empty: confirmed
         QTest::addColumn<QString>("nameAfter");
+        QTest::addColumn<bool>("noReceived");  // the received date box left without a date
         const QString noName = u"חובה לקבוע שם למסמך שישמר"_s;
         const QString none, cleared = u"-"_s, april = u"01-04-2026"_s;
-        QTest::newRow("blanks") << u"  "_s << none << u""_s << noName << u"  "_s;
+        QTest::newRow("blanks") << u"  "_s << none << u""_s << noName << u"  "_s << false;
         QTest::newRow("time 25:70")
             << kName << april << u"25:70"_s
             << u"שעת תזכורת אינה תקינה : \u206625:70\u2069\r\nיש לקלוט שעה בין 00:00 ל-23:59"_s
-            << kName;
+            << kName << false;
         QTest::newRow("reminder without date")
             << kName << cleared << u"08:00"_s
-            << u"יש לקלוט תאריך תזכורת, או לבטל את סימון התזכורת"_s << kName;
-        QTest::newRow("empty time is 08:00") << kName << april << u""_s << u""_s << kName;
-        QTest::newRow("time 7:5") << kName << april << u"7:5"_s << u""_s << kName;
+            << u"יש לקלוט תאריך תזכורת, או לבטל את סימון התזכורת"_s << kName << false;
+        QTest::newRow("empty time is 08:00") << kName << april << u""_s << u""_s << kName << false;
+        QTest::newRow("time 7:5") << kName << april << u"7:5"_s << u""_s << kName << false;
+        // A date that could not be read is no date, and a row never gets the zero date for it.
+        QTest::newRow("no received date")
+            << kName << none << u""_s << u"יש לקלוט תאריך קבלה במשרד תקין"_s << kName << true;
     }
     void refusedAtConfirmation() {
         QFETCH(QString, name);
@@ -416,9 +420,13 @@ class TestFilingDialog : public QObject {
         QFETCH(QString, time);
         QFETCH(QString, message);
         QFETCH(QString, nameAfter);
+        QFETCH(bool, noReceived);
         DialogFixture f;
         FrmGetDocDet& d = Shown(f);
         f.Child<QLabel>("LakNum").setText(u"5"_s);
+        if (noReceived) {
+            f.Child<GDate>("TDateRecieved").SetValue(QVariant(0));
+        }
         f.Child<QLineEdit>("TxtTeur").setText(name);
         if (!memoDate.isEmpty()) {
             f.Child<QCheckBox>("ChkIsMemo").click();
