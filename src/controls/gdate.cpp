@@ -366,7 +366,7 @@ void GDate::ReportInvalid(bool outOfRange) {
     const QString text = box_->Text();
     bool restore = true;
     if (outOfRange) {
-        MsgBox(QStringLiteral("קליטה של ערך לא מחוץ לטווח תאריכים ") +
+        MsgBox(QStringLiteral("קליטה של ערך מחוץ לטווח התאריכים ") +
                    Isolated(QStringLiteral("01-01-1900 >-< 31-12-2099")) + QStringLiteral(" ") +
                    QStringLiteral("\r\n") + QStringLiteral("נעשה נסיון לקלוט תאריך : ") +
                    Isolated(text),

@@ -63,6 +63,7 @@ void FrmSaveAs::Load() {
     ui_->TxtName->setText(name);
     proposedName_ = name;
     if (sug_ == kDocument) {
+        ui_->Label1->setText(QStringLiteral("סיומת המסמך"));
         ui_->CboEndName->clear();
         ui_->CboEndName->addItems(DocumentExtensions(SourceExt()));
     }

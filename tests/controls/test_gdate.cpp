@@ -21,7 +21,7 @@ namespace {
 
 const QString kInvalidText = u"קליטה של ערך לא חוקי לתאריך : "_s;
 const QString kRangeText = QStringLiteral(
-    "קליטה של ערך לא מחוץ לטווח תאריכים \u206601-01-1900 >-< 31-12-2099\u2069 \r\n"
+    "קליטה של ערך מחוץ לטווח התאריכים \u206601-01-1900 >-< 31-12-2099\u2069 \r\n"
     "נעשה נסיון לקלוט תאריך : ");
 const QDate kToday(2026, 3, 14);
 

@@ -125,6 +125,8 @@ class TestDialogs : public test::TestCase {
         QCOMPARE(frm.TxtName().text(), shownName);
         QCOMPARE(shown, extensions);
         QCOMPARE(frm.CboEndName().currentText(), extensions.first());
+        QCOMPARE(frm.findChild<QLabel*>(u"Label1"_s)->text(),
+                 sug == 2 ? u"סיומת המסמך"_s : u"סיומת המייל"_s);
     }
 
     // Keeping the name replaces the file that is there: Enter in the name box does not do it,
