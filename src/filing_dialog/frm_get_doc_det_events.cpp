@@ -74,12 +74,24 @@ void FrmGetDocDet::ConnectEvents() {
     ui_->TDBTime1->installEventFilter(this);
     ui_->TxtTeur->installEventFilter(this);
     ui_->TxtRemark->installEventFilter(this);
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        button->installEventFilter(this);
+    }
 }
 
 bool FrmGetDocDet::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn &&
         (watched == ui_->TxtTeur || watched == ui_->TxtRemark)) {
         SetKbHebrew(true);
+    }
+    // Arrow keys would walk the buttons on to "אשר נתונים", where an Enter files: a button
+    // is left with Tab alone.
+    if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(watched)) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up ||
+            key == Qt::Key_Down) {
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && watched == ui_->TDBTime1) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();

@@ -317,6 +317,18 @@ class TestFilingDialog : public QObject {
         QCOMPARE(d.FileNameToSave(), second + u'/' + numbered);
     }
 
+    // Arrow keys leave the focus on a button, so they never carry it to the confirming one.
+    void arrowsStayOnButton() {
+        DialogFixture f;
+        Shown(f);
+        auto& client = f.Child<QPushButton>("CmdLak");
+        client.setFocus();
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left}) {
+            QTest::keyClick(&client, key);
+        }
+        QCOMPARE(QApplication::focusWidget(), &client);
+    }
+
     // The refusals, the name clash and what the confirmed dialog holds.
     void confirming() {
         DialogFixture f;
