@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QScopeGuard>
 #include <QTranslator>
 
 #include "app/run_request.h"
@@ -11,6 +12,7 @@
 #include "ui/console_ui.h"
 #include "ui/font_fix.h"
 #include "ui/qt_ui.h"
+#include "util/keyboard_layout.h"
 #include "util/ui.h"
 
 namespace {
@@ -53,5 +55,7 @@ extern "C" Q_DECL_EXPORT int zv_run_with_windows(int argc, char** argv) {
     } else {
         zv::SetUi(std::make_unique<zv::QtUi>());
     }
+    // The user's keyboard layout goes back however the request ended.
+    const auto restore = qScopeGuard([] { zv::RestoreUserKbLayout(); });
     return zv::RunRequest(cl, argv[0], zv::HandleFilingRequest);
 }

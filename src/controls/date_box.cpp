@@ -138,7 +138,10 @@ class DateBox::Editor : public QLineEdit {
             QLineEdit::keyPressEvent(e);
             return;
         }
-        int16_t ascii = static_cast<int16_t>(text.at(0).unicode());
+        // A date is typed on the keys' places: the Hebrew layout puts final tsadi on the
+        // period key.
+        const QChar typed = text.at(0) == QChar(0x05E5) ? QChar(u'.') : text.at(0);
+        int16_t ascii = static_cast<int16_t>(typed.unicode());
         emit box_->KeyPress(ascii);
         if (ascii == 0) {
             e->accept();

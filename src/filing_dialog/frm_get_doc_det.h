@@ -105,6 +105,7 @@ class FrmGetDocDet : public QDialog {
     bool NameGiven();
     bool ReminderValid();
     bool DatesValid();
+    QList<QWidget*> HebrewFields() const;
     void Command3_Click();
     void CmdNow_Click(bool checked);
     void ChkIsMemo_Click();

@@ -72,17 +72,22 @@ void FrmGetDocDet::ConnectEvents() {
                 [this](int16_t& keyAscii) { DateKeyPress(keyAscii); });
     }
     ui_->TDBTime1->installEventFilter(this);
-    ui_->TxtTeur->installEventFilter(this);
-    ui_->TxtRemark->installEventFilter(this);
+    for (QWidget* field : HebrewFields()) {
+        field->installEventFilter(this);
+    }
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->installEventFilter(this);
     }
 }
 
 bool FrmGetDocDet::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn &&
-        (watched == ui_->TxtTeur || watched == ui_->TxtRemark)) {
-        SetKbHebrew(true);
+    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
+        HebrewFields().contains(qobject_cast<QWidget*>(watched))) {
+        if (event->type() == QEvent::FocusIn) {
+            EnterHebrewField();
+        } else {
+            LeaveHebrewField();
+        }
     }
     // Arrow keys would walk the buttons on to "אשר נתונים", where an Enter files: a button
     // is left with Tab alone.
@@ -100,6 +105,12 @@ bool FrmGetDocDet::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The boxes that take Hebrew text: the name, the descriptions and the remark. A combo box
+// gets the focus events of its text box.
+QList<QWidget*> FrmGetDocDet::HebrewFields() const {
+    return {ui_->TxtTeur, ui_->CboTeur, ui_->CboSecTeur, ui_->TxtRemark};
 }
 
 void FrmGetDocDet::DateKeyPress(int16_t& keyAscii) {

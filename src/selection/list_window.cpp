@@ -345,7 +345,9 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch_ && event->type() == QEvent::FocusIn) {
-        SetKbHebrew(true);
+        EnterHebrewField();
+    } else if (watched == txtSearch_ && event->type() == QEvent::FocusOut) {
+        LeaveHebrewField();
     }
     return QWidget::eventFilter(watched, event);
 }

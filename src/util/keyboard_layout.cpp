@@ -1,5 +1,7 @@
 #include "util/keyboard_layout.h"
 
+#include <optional>
+
 #include "util/errors.h"
 #include "util/keyboard_platform.h"
 
@@ -18,6 +20,17 @@ std::unique_ptr<KeyboardPlatform>& Platform() {
     return platform;
 }
 
+// The layouts to give back: the user's, as it was when the program first switched, and the
+// one active before the Hebrew field that has the focus.
+struct Remembered {
+    std::optional<QString> user;
+    std::optional<QString> beforeField;
+};
+Remembered& Layouts() {
+    static Remembered layouts;
+    return layouts;
+}
+
 }  // namespace
 
 KeyboardPlatform& CurrentKeyboardPlatform() {
@@ -31,6 +44,7 @@ KeyboardPlatform& CurrentKeyboardPlatform() {
 }
 
 std::unique_ptr<KeyboardPlatform> SetKeyboardPlatform(std::unique_ptr<KeyboardPlatform> p) {
+    Layouts() = {};
     auto old = std::move(Platform());
     Platform() = std::move(p);
     return old;
@@ -56,6 +70,43 @@ bool SetKbLayout(const QString& layoutId) {
 
 void SetKbHebrew(bool isHebrew) {
     SetKbLayout(isHebrew ? QStringLiteral("0000040D") : QStringLiteral("00000409"));
+}
+
+void EnterHebrewField() {
+    Remembered& layouts = Layouts();
+    if (!layouts.beforeField) {
+        // A layout that cannot be read is not given back; SetKbHebrew reports the failure.
+        QString active;
+        try {
+            active = CurrentKeyboardPlatform().ActiveLayoutName();
+        } catch (const std::exception&) {
+            active.clear();
+        }
+        layouts.beforeField = active;
+        if (!layouts.user) {
+            layouts.user = active;
+        }
+    }
+    SetKbHebrew(true);
+}
+
+void LeaveHebrewField() {
+    Remembered& layouts = Layouts();
+    if (layouts.beforeField) {
+        const QString before = *layouts.beforeField;
+        layouts.beforeField.reset();
+        if (!before.isEmpty()) {
+            SetKbLayout(before);
+        }
+    }
+}
+
+void RestoreUserKbLayout() {
+    Remembered& layouts = Layouts();
+    if (layouts.user && !layouts.user->isEmpty()) {
+        SetKbLayout(*layouts.user);
+    }
+    layouts = {};
 }
 
 }  // namespace zv

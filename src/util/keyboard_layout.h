@@ -29,4 +29,14 @@ bool SetKbLayout(const QString& layoutId);
 // Activates the Hebrew layout, or the English one.
 void SetKbHebrew(bool isHebrew);
 
+// A field that takes Hebrew got the focus: the Hebrew layout is activated, and the layout
+// active until then is remembered. Entering a second such field before leaving the first
+// keeps the first one's.
+void EnterHebrewField();
+// The field lost the focus: the layout active before it got the focus is activated again.
+void LeaveHebrewField();
+// Gives the user the layout that was active when this program first activated another one;
+// nothing when it never did. Called when the program ends.
+void RestoreUserKbLayout();
+
 }  // namespace zv

@@ -584,12 +584,14 @@ class TestFilingDialog : public QObject {
     }
 
     // The Hebrew layout on the text boxes, the English one on the time; each box is entered
-    // on the English layout.
+    // on the English layout, which comes back when the box is left.
     void layoutOnEntry_data() {
         QTest::addColumn<QByteArray>("control");
         QTest::addColumn<QString>("layout");
         QTest::newRow("time") << QByteArray("TDBTime1") << u"00000409"_s;
         QTest::newRow("name") << QByteArray("TxtTeur") << u"0000040D"_s;
+        QTest::newRow("description") << QByteArray("CboTeur") << u"0000040D"_s;
+        QTest::newRow("more description") << QByteArray("CboSecTeur") << u"0000040D"_s;
         QTest::newRow("remark") << QByteArray("TxtRemark") << u"0000040D"_s;
     }
     void layoutOnEntry() {
@@ -600,10 +602,15 @@ class TestFilingDialog : public QObject {
         d.activateWindow();
         test::ScopedRecordingKeyboard keyboard;
         f.Child<QPushButton>("CmdLak").setFocus();
-        auto& box = f.Child<QLineEdit>(control.constData());
+        auto* combo = d.findChild<QComboBox*>(QString::fromLatin1(control));
+        QWidget& box =
+            combo ? *combo : static_cast<QWidget&>(f.Child<QLineEdit>(control.constData()));
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
         QCOMPARE(CurrentKeyboardPlatform().ActiveLayoutName(), layout);
+        f.Child<QPushButton>("CmdLak").setFocus();
+        QTRY_VERIFY(!box.hasFocus());
+        QCOMPARE(CurrentKeyboardPlatform().ActiveLayoutName(), u"00000409"_s);
     }
 };
 

@@ -172,6 +172,27 @@ class TestUtil : public test::TestCase {
         QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
     }
 
+    // A Hebrew field gives back the layout it found, also when it is entered twice (a combo
+    // box and its text box); the program's end gives back the user's layout.
+    void hebrewFieldsGiveLayoutBack() {
+        FakeKeyboard& keyboard = InstallFakeKeyboard();
+        EnterHebrewField();
+        EnterHebrewField();
+        QCOMPARE(keyboard.active, u"0000040D"_s);
+        LeaveHebrewField();
+        QCOMPARE(keyboard.active, u"00000409"_s);
+        LeaveHebrewField();
+        QCOMPARE(keyboard.active, u"00000409"_s);
+        EnterHebrewField();
+        RestoreUserKbLayout();
+        QCOMPARE(keyboard.active, u"00000409"_s);
+        // A layout that cannot be read is reported once, and nothing is given back for it.
+        keyboard.failing = true;
+        EnterHebrewField();
+        LeaveHebrewField();
+        QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
+    }
+
     void xkbGroups() {
         const QString symbols = u"pc+us+ru:2+il(phonetic):3+inet(evdev)"_s;
         QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(u"0000040d"_s)), 2);
