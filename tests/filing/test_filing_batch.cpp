@@ -138,14 +138,17 @@ class TestFilingBatch : public QObject {
                  qPrintable(texts[0]));
     }
 
-    // A copy that fails leaves the file it was to replace as it was, and nothing beside it.
-    void failedCopyKeepsEarlierFile() {
+    // A replacement that fails (the source taken away while the user was asked) leaves the
+    // file it was to replace as it was, and nothing beside it.
+    void failedReplacementKeepsEarlierFile() {
         FilingFixture f;
         const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
         const QString source = f.Source(u"x.pdf"_s);
-        QVERIFY(QFile::remove(source));
         QCOMPARE(FileInto(f, RequestMode::Document, source, {},
-                          [](const Clash& c) { return c.proposed; }),
+                          [&](const Clash& c) {
+                              QFile::remove(source);
+                              return std::optional<QString>(c.proposed);
+                          }),
                  QString());
         QCOMPARE(Content(existing), QByteArray("old"));
         QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
