@@ -15,6 +15,8 @@
 #                                    and exports DISPLAY; TASKBAR pixels at the bottom are
 #                                    taken out of the work area (_NET_WORKAREA), as a panel
 #                                    would. Without a window manager windows have no frame.
+#                                    With E2E_WM=openbox (CTest's *_openbox runs) openbox and
+#                                    the tint2 task bar run instead, and they set the work area.
 #   e2e_sample                       makes a fresh sample installation in $E2E_DATA with its
 #                                    own settings store (XDG_CONFIG_HOME, LOCALAPPDATA)
 #   e2e_source NAME.EXT              writes a source document to the inbox, prints its path
@@ -45,6 +47,7 @@ E2E_DATA=$E2E_WORK/data
 E2E_INBOX=$E2E_WORK/inbox
 E2E_PID=
 E2E_XVFB=
+E2E_DESKTOP=()
 E2E_MESSAGE_TITLE="תוסף תיוק לזורבן"
 E2E_DIALOG_TITLE="פרטים למסמך החדש"
 export LC_ALL=C.UTF-8
@@ -59,6 +62,11 @@ e2e_cleanup() {
         kill "$E2E_PID" 2>/dev/null || true
         wait "$E2E_PID" 2>/dev/null || true
     fi
+    local pid
+    for pid in "${E2E_DESKTOP[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     if [ -n "$E2E_XVFB" ]; then
         kill "$E2E_XVFB" 2>/dev/null || true
         wait "$E2E_XVFB" 2>/dev/null || true
@@ -86,7 +94,9 @@ e2e_pass() {
 
 e2e_require() {
     local tool
-    for tool in Xvfb xdpyinfo xdotool xprop import sqlite3; do
+    local tools=(Xvfb xdpyinfo xdotool xprop import sqlite3)
+    [ "${E2E_WM:-}" = openbox ] && tools+=(openbox tint2)
+    for tool in "${tools[@]}"; do
         if ! command -v "$tool" >/dev/null; then
             if [ "${CI:-}" = "true" ]; then
                 e2e_fail "$tool is missing (scripts/install-deps installs it)"
@@ -140,8 +150,30 @@ e2e_start_x() {
     export DISPLAY=":$(head -n1 "$fdfile")"
     e2e_poll 10 xdpyinfo >/dev/null 2>&1 || e2e_fail "display $DISPLAY does not answer"
     local w=${size%x*} h=${size#*x}
+    if [ "${E2E_WM:-}" = openbox ]; then
+        openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
+        E2E_DESKTOP+=($!)
+        e2e_poll 10 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
+            e2e_fail "openbox did not start (see $E2E_WORK/openbox.log)"
+        tint2 >"$E2E_WORK/tint2.log" 2>&1 &
+        E2E_DESKTOP+=($!)
+        # The task bar takes its strip of the work area once it shows.
+        e2e_poll 10 e2e_work_area_below "$h" ||
+            e2e_fail "the task bar did not show (see $E2E_WORK/tint2.log)"
+        e2e_log "Xvfb on $DISPLAY, $size, openbox and tint2: $(xprop -root _NET_WORKAREA)"
+        return
+    fi
     xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$w,$((h - taskbar))"
     e2e_log "Xvfb on $DISPLAY, $size, work area height $((h - taskbar))"
+}
+
+# Whether the work area is lower than the screen's height (a panel took its strip).
+e2e_work_area_below() {
+    local area below
+    area=$(xprop -root _NET_WORKAREA 2>/dev/null) || return 1
+    area=${area#*= }
+    IFS=', ' read -r _ _ _ below _ <<<"$area"
+    [ -n "$below" ] && [ "$below" -lt "$1" ]
 }
 
 e2e_sample() {
