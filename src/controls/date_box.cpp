@@ -7,9 +7,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "controls/twips.h"
 #include "controls/vb_keys.h"
@@ -511,10 +513,20 @@ void DateBox::PopUp() {
     const QDate current = CurrentDate();
     calendar_->setSelectedDate(current.isValid() ? current : Today());
     popup_->adjustSize();
+    // Below the box, or above it where the work area ends first (a task bar, a small
+    // screen); never across the area's sides.
     const QPoint below = mapToGlobal(QPoint(0, height()));
-    popup_->move(
-        layoutDirection() == Qt::RightToLeft ? below.x() + width() - popup_->width() : below.x(),
-        below.y());
+    int x =
+        layoutDirection() == Qt::RightToLeft ? below.x() + width() - popup_->width() : below.x();
+    int y = below.y();
+    if (const QScreen* shown = screen()) {
+        const QRect area = shown->availableGeometry();
+        if (y + popup_->height() > area.bottom() + 1) {
+            y = std::max(area.top(), mapToGlobal(QPoint(0, 0)).y() - popup_->height());
+        }
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - popup_->width()));
+    }
+    popup_->move(x, y);
     popup_->show();
     calendar_->setFocus(Qt::PopupFocusReason);
 }
