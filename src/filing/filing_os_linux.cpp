@@ -52,29 +52,34 @@ bool ProcessGone(const ProcessId& process) {
 }
 
 void WriteDurably(const QString& path, const QByteArray& data) {
-    const QString temp = path + QStringLiteral(".new");
-    const int fd = ::open(Native(temp).constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
+    const QByteArray temp = Native(path + QStringLiteral(".new"));
+    int fd = ::open(temp.constData(), O_CREAT | O_TRUNC | O_WRONLY | O_CLOEXEC, 0666);
     if (fd < 0) {
         throw FileSystemError(errno);
     }
-    qsizetype at = 0;
-    while (at < data.size()) {
+    // Nothing half written stays under either name.
+    const auto fail = [&] {
+        const int code = errno;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        ::unlink(temp.constData());
+        throw FileSystemError(code);
+    };
+    for (qsizetype at = 0; at < data.size();) {
         const ssize_t n = ::write(fd, data.constData() + at, size_t(data.size() - at));
         if (n < 0) {
-            const int code = errno;
-            ::close(fd);
-            ::unlink(Native(temp).constData());
-            throw FileSystemError(code);
+            fail();
         }
         at += n;
     }
-    const bool synced = ::fsync(fd) == 0;
-    const int code = errno;
+    if (::fsync(fd) != 0) {
+        fail();
+    }
     ::close(fd);
-    if (!synced || ::rename(Native(temp).constData(), Native(path).constData()) != 0) {
-        const int failure = synced ? errno : code;
-        ::unlink(Native(temp).constData());
-        throw FileSystemError(failure);
+    fd = -1;
+    if (::rename(temp.constData(), Native(path).constData()) != 0) {
+        fail();
     }
     SyncFolder(QFileInfo(DiskPath(path)).path());
 }

@@ -3,7 +3,6 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QLocale>
 
 #include "archive/docs_row.h"
 #include "dialogs/frm_save_as.h"
@@ -27,9 +26,8 @@ bool ReplaceRecorded(const QString& existing) {
     if (!HasDocRow(existing)) {
         return true;
     }
-    const QString date = QLocale(QLocale::Hebrew, QLocale::Israel)
-                             .toString(QFileInfo(DiskPath(existing)).lastModified(),
-                                       QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString date =
+        QFileInfo(DiskPath(existing)).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
     return MsgBox(QStringLiteral("בשם זה כבר מתויק ורשום מסמך אחר :") + QStringLiteral("\r\n") +
                       existing + QStringLiteral("\r\n") + QStringLiteral("מתאריך ") + date +
                       QStringLiteral("\r\n") +

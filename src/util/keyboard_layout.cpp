@@ -80,7 +80,7 @@ void EnterHebrewField() {
         try {
             active = CurrentKeyboardPlatform().ActiveLayoutName();
         } catch (const std::exception&) {
-            active.clear();
+            // Stays empty: nothing to give back.
         }
         layouts.beforeField = active;
         if (!layouts.user) {
