@@ -103,18 +103,21 @@ void TestArchiveMove::initTestCase() {
 
 void TestArchiveMove::manyFilersOneName_data() {
     QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("filed");
     QTest::addColumn<bool>("exfat");
     for (const bool exfat : {false, true}) {
         const char* on = exfat ? " on exFAT" : "";
-        QTest::addRow("one --name%s", on) << QStringList{"--name", "same"} << exfat;
-        QTest::addRow("--number%s", on) << QStringList{"--number"} << exfat;
+        QTest::addRow("one --name%s", on) << QStringList{"--name", "same"} << 1 << exfat;
+        QTest::addRow("--number%s", on) << QStringList{"--number"} << 32 << exfat;
     }
 }
 
 // 32 documents aimed at one name at one moment: none replaces another. The archive and the
-// sources left hold exactly the 32 documents, each archived one with its row.
+// sources left hold exactly the 32 documents, each archived one with its row; one name takes
+// one of them, numbers take all.
 void TestArchiveMove::manyFilersOneName() {
     QFETCH(QStringList, options);
+    QFETCH(int, filed);
     QFETCH(bool, exfat);
     FilingFixture f(ZV_SERVER);
     std::optional<ExfatDisk> disk;
@@ -147,6 +150,7 @@ void TestArchiveMove::manyFilersOneName() {
         }
     }
     const QString folder = f.Docs() + u"/DOC1001"_s;
+    QCOMPARE(FolderEntries(folder).size(), filed);
     for (const QString& name : FolderEntries(folder)) {
         found << Digest(Content(folder + '/' + name));
         QCOMPARE(RowsOf(u"DOC1001/"_s + name), 1);
