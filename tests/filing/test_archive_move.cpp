@@ -163,9 +163,12 @@ void TestArchiveMove::manyFilersOneName() {
 void TestArchiveMove::killedAtAnyMoment_data() {
     QTest::addColumn<bool>("across");
     QTest::addColumn<bool>("exfat");
-    QTest::newRow("one disk") << false << false;
-    QTest::newRow("across file systems") << true << false;
-    QTest::newRow("archive on exFAT") << false << true;
+    QTest::addColumn<bool>("replace");  // a file of the name is there, and replaced
+    QTest::newRow("one disk") << false << false << false;
+    QTest::newRow("across file systems") << true << false << false;
+    QTest::newRow("replacing") << false << false << true;
+    QTest::newRow("archive on exFAT") << false << true << false;
+    QTest::newRow("replacing on exFAT") << false << true << true;
 }
 
 // Filers killed at random moments and at each call that makes a step of a filing durable,
@@ -177,10 +180,12 @@ void TestArchiveMove::killedAtAnyMoment_data() {
 // unlink and fsync (the filing's journal gone). Across file systems a first linkat fails
 // (EXDEV), and the copy adds an fsync and a linkat of the unnamed file. The counts are taken
 // from a traced filing, so calls added later are killed at too. On exFAT the document is
-// copied, and named by a reservation that its copy is renamed over.
+// copied, and named by a reservation that its copy is renamed over. A file replaced is moved
+// aside first, and goes once the rows are in.
 void TestArchiveMove::killedAtAnyMoment() {
     QFETCH(bool, across);
     QFETCH(bool, exfat);
+    QFETCH(bool, replace);
     if (ZV_SERVER) {
         QSKIP("the file databases show what a kill leaves; the server rolls back alike");
     }
@@ -214,6 +219,7 @@ void TestArchiveMove::killedAtAnyMoment() {
         return QByteArray::number(i) + QByteArray((1 << 20) + i, 'x');
     };
     const auto name = [](int i) { return u"doc-%1"_s.arg(i); };
+    const QString folder = f.Docs() + u"/DOC1001"_s;
     QStringList sources;
     QStringList filed;
     // Puts the source of document i in place.
@@ -221,9 +227,14 @@ void TestArchiveMove::killedAtAnyMoment() {
         const QString fileName = name(i) + u".pdf"_s;
         sources << (across ? other->Path() + '/' + fileName : f.Source(fileName, content(i)));
         filed << fileName;
-        return !across || WriteFile(sources.back(), content(i));
+        return (!across || WriteFile(sources.back(), content(i))) &&
+               (!replace || WriteFile(folder + '/' + fileName, "replaced"));
     };
-    const QStringList options{"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30"};
+    QStringList options{"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30"};
+    if (replace) {
+        options << "--on-clash"
+                << "overwrite";
+    }
     // Files document i, under the wrapper's program when there is one.
     const auto start = [&](QProcess& p, const QStringList& wrapper, int i) {
         const QStringList command = wrapper + QStringList{ZV_FILER} + options +
@@ -237,7 +248,6 @@ void TestArchiveMove::killedAtAnyMoment() {
         p.setProcessEnvironment(environment);
         p.start(command.front(), command.mid(1));
     };
-    const QString folder = f.Docs() + u"/DOC1001"_s;
     // What is wrong with document i and around it; empty when all is as it should be.
     const auto faults = [&](int i) {
         QStringList wrong;
