@@ -284,8 +284,11 @@ class TestIniFiles : public test::TestCase {
         QTest::newRow("Windows separators")
             << u"inst\\def\\mssqlsetting.ini"_s << u"inst/DEF/MSSQLSetting.ini"_s;
         QTest::newRow("a folder") << u"inst/def"_s << u"inst/DEF"_s;
-        QTest::newRow("missing file") << u"inst/Def/none.ini"_s << QString();
-        QTest::newRow("missing folder on the way") << u"inst/Dat1/MSSQLSetting.ini"_s << QString();
+        QTest::newRow("missing file in a folder in another case")
+            << u"inst/Def/none.ini"_s << u"inst/DEF/none.ini"_s;
+        QTest::newRow("missing folder on the way")
+            << u"INST/dat1/Def/MSSQLSetting.ini"_s << u"inst/dat1/Def/MSSQLSetting.ini"_s;
+        QTest::newRow("nothing of it there") << u"none/Def"_s << QString();
     }
 
     void pathIgnoringCase() {
