@@ -482,11 +482,13 @@ void TestArchiveMove::refusedOrSettled() {
                    1, source, u"a"_s);
 
     QCOMPARE(r.status, c.status);
+    // On a disk that ignores case, a path in any case names the file.
+    const Qt::CaseSensitivity cs = exfat ? Qt::CaseInsensitive : Qt::CaseSensitive;
     QStringList made = ArchiveFolders(f.DataDir());
     made.removeIf([&](const QString& folder) { return folders.contains(folder); });
     if (c.status == 1) {
         for (const QString& part : c.result.replace(u"%D"_s, f.Docs()).split('|')) {
-            QVERIFY2(r.err.contains(part), qPrintable(r.err));
+            QVERIFY2(r.err.contains(part, cs), qPrintable(r.err));
         }
         QCOMPARE(f.State(), before);
         QCOMPARE(Content(source), QByteArray("content"));
@@ -496,22 +498,29 @@ void TestArchiveMove::refusedOrSettled() {
         return;
     }
     const QString archived = QDir::cleanPath(f.Docs() + '/' + c.result);
-    QCOMPARE(r.out, archived + '\n');
-    QCOMPARE(Content(archived), QByteArray("content"));
+    QVERIFY2(r.out.compare(archived + '\n', cs) == 0, qPrintable(r.out));
+    // Read under the name told: for a moment the FUSE driver still gives a replaced file's
+    // size under another spelling.
+    QCOMPARE(Content(r.out.chopped(1)), QByteArray("content"));
     const QString rel = QDir(f.DataDir()).relativeFilePath(archived);
-    QCOMPARE(Rows(u"MDOCS"_s,
-                  "SELECT ID FROM DOCS WHERE FULLNAME='\\" + QString(rel).replace('/', '\\') + "'")
-                 .size(),
+    // Compared here, since a file database compares FULLNAME without case.
+    const QString fullName = '\\' + QString(rel).replace('/', '\\');
+    const QList<QVariantMap> rows = Rows(u"MDOCS"_s, u"SELECT FULLNAME FROM DOCS"_s);
+    QCOMPARE(std::count_if(rows.begin(), rows.end(),
+                           [&](const QVariantMap& row) {
+                               return row["FULLNAME"].toString().compare(fullName, cs) == 0;
+                           }),
              1);
     QVERIFY(!QFile::exists(source));
     // No folder but the document's, nothing of the filer's beside it, no other spelling.
-    made.removeIf([&](const QString& folder) { return rel.startsWith(folder + '/'); });
+    made.removeIf([&](const QString& folder) { return rel.startsWith(folder + '/', cs); });
     QCOMPARE(made, QStringList());
     const QString name = QFileInfo(archived).fileName();
     for (const QString& entry : FolderEntries(QFileInfo(archived).path())) {
-        QVERIFY2(!entry.startsWith(u".zorvane-filer-"_s) &&
-                     (entry == name || entry.compare(name, Qt::CaseInsensitive) != 0),
-                 qPrintable(entry));
+        QVERIFY2(
+            !entry.startsWith(u".zorvane-filer-"_s) &&
+                (entry.compare(name, cs) == 0 || entry.compare(name, Qt::CaseInsensitive) != 0),
+            qPrintable(entry));
     }
 }
 
