@@ -1,8 +1,9 @@
 // The move into the archive as real zorvane-filer processes make it: many filers on one name
 // at once, filers killed at any moment and run again, names and folders that must be refused,
 // the same content filed twice, a full disk, and a hard link on one file system against a copy
-// across two. The archive lies on ext4 or, as offices bring it from Windows, on exFAT: no hard
-// links, no O_TMPFILE, no rename that refuses to replace, and names that ignore case.
+// across two. Built once more with ZV_EXFAT, the archive on an exFAT disk mounted at DOCS, as
+// offices bring it from Windows: no hard links, no O_TMPFILE, no rename that refuses to
+// replace, and names that ignore case.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +69,11 @@ QStringList ArchiveFolders(const QString& mainPath) {
 
 constexpr char kExfat[] = "an exFAT disk is mounted by root (scripts/install-deps)";
 
+// Where the build asks for it, a fresh exFAT disk of that size mounted at the fixture's DOCS.
+std::unique_ptr<ExfatDisk> ArchiveDisk(const FilingFixture& f, qint64 bytes) {
+    return ZV_EXFAT ? std::make_unique<ExfatDisk>(f.Docs(), bytes) : nullptr;
+}
+
 // One batch filing of a.pdf: options (split at "|"); what the test puts in place first (items
 // split at ";", their fields at "|"); the exit status; and the archived path below DOCS or
 // the parts of the message (split at "|").
@@ -92,7 +98,6 @@ class TestArchiveMove : public QObject {
     void killedAtAnyMoment();
     void refusedOrSettled_data();
     void refusedOrSettled();
-    void fullDisk_data();
     void fullDisk();
     void linkOnOneDiskCopyAcrossTwo();
 };
@@ -104,12 +109,8 @@ void TestArchiveMove::initTestCase() {
 void TestArchiveMove::manyFilersOneName_data() {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("filed");
-    QTest::addColumn<bool>("exfat");
-    for (const bool exfat : {false, true}) {
-        const char* on = exfat ? " on exFAT" : "";
-        QTest::addRow("one --name%s", on) << QStringList{"--name", "same"} << 1 << exfat;
-        QTest::addRow("--number%s", on) << QStringList{"--number"} << 32 << exfat;
-    }
+    QTest::newRow("one --name") << QStringList{"--name", "same"} << 1;
+    QTest::newRow("--number") << QStringList{"--number"} << 32;
 }
 
 // 32 documents aimed at one name at one moment: none replaces another. The archive and the
@@ -118,13 +119,9 @@ void TestArchiveMove::manyFilersOneName_data() {
 void TestArchiveMove::manyFilersOneName() {
     QFETCH(QStringList, options);
     QFETCH(int, filed);
-    QFETCH(bool, exfat);
     FilingFixture f(ZV_SERVER);
-    std::optional<ExfatDisk> disk;
-    if (exfat) {
-        disk.emplace(f.Docs(), 16 << 20);
-        ZV_REQUIRE_MACHINE(disk->Mounted(), kExfat);
-    }
+    const auto disk = ArchiveDisk(f, 16 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     constexpr int n = 32;
     const QString barrier = f.DataDir() + u"/../go"_s;
     QList<QByteArray> originals;
@@ -162,13 +159,13 @@ void TestArchiveMove::manyFilersOneName() {
 
 void TestArchiveMove::killedAtAnyMoment_data() {
     QTest::addColumn<bool>("across");
-    QTest::addColumn<bool>("exfat");
     QTest::addColumn<bool>("replace");  // a file of the name is there, and replaced
-    QTest::newRow("one disk") << false << false << false;
-    QTest::newRow("across file systems") << true << false << false;
-    QTest::newRow("replacing") << false << false << true;
-    QTest::newRow("archive on exFAT") << false << true << false;
-    QTest::newRow("replacing on exFAT") << false << true << true;
+    QTest::newRow("one disk") << false << false;
+    // Onto exFAT from the inbox's ext4 is across already.
+    if (!ZV_EXFAT) {
+        QTest::newRow("across file systems") << true << false;
+    }
+    QTest::newRow("replacing") << false << true;
 }
 
 // Filers killed at random moments and at each call that makes a step of a filing durable,
@@ -184,7 +181,6 @@ void TestArchiveMove::killedAtAnyMoment_data() {
 // aside first, and goes once the rows are in.
 void TestArchiveMove::killedAtAnyMoment() {
     QFETCH(bool, across);
-    QFETCH(bool, exfat);
     QFETCH(bool, replace);
     if (ZV_SERVER) {
         QSKIP("the file databases show what a kill leaves; the server rolls back alike");
@@ -197,11 +193,8 @@ void TestArchiveMove::killedAtAnyMoment() {
         ZV_REQUIRE_MACHINE(other->Mounted(), "a second file system is mounted by root");
     }
     FilingFixture f;
-    std::optional<ExfatDisk> disk;
-    if (exfat) {
-        disk.emplace(f.Docs(), 256 << 20);
-        ZV_REQUIRE_MACHINE(disk->Mounted(), kExfat);
-    }
+    const auto disk = ArchiveDisk(f, 256 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     const int randomKills = qEnvironmentVariableIntValue("ZV_KILLS") > 0
                                 ? qEnvironmentVariableIntValue("ZV_KILLS")
                                 : 100;
@@ -367,11 +360,7 @@ void TestArchiveMove::killedAtAnyMoment() {
 
 void TestArchiveMove::refusedOrSettled_data() {
     QTest::addColumn<Case>("c");
-    QTest::addColumn<bool>("exfat");
-    const auto row = [](const char* name, const Case& c) {
-        QTest::newRow(name) << c << false;
-        QTest::addRow("%s, on exFAT", name) << c << true;
-    };
+    const auto row = [](const char* name, const Case& c) { QTest::newRow(name) << c; };
     const QString pdf = u"DOC1001/a.pdf"_s;
     const QString hebrew = u"a"_s + QString(125, u'ש');
     const QString reserved = u"שם שמור של Windows|"_s;
@@ -426,8 +415,9 @@ void TestArchiveMove::refusedOrSettled_data() {
     row("name in another case replaced",
         {"--on-clash|overwrite", "file|DOC1001/A.PDF", 0, "DOC1001/A.PDF"});
     row("name replaced", {"--on-clash|overwrite", "file|DOC1001/a.pdf", 0, pdf});
-    QTest::newRow("archive folder in another case")
-        << Case{"", "docs", 0, "../docs/DOC1001/a.pdf"} << false;
+    if (!ZV_EXFAT) {
+        row("archive folder in another case", {"", "docs", 0, "../docs/DOC1001/a.pdf"});
+    }
     row("same content filed under another name",
         {"", "row|DOC1001/twin.pdf", 1,
          "מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :\n%D/DOC1001/twin.pdf"});
@@ -444,13 +434,9 @@ void TestArchiveMove::refusedOrSettled_data() {
 
 void TestArchiveMove::refusedOrSettled() {
     QFETCH(Case, c);
-    QFETCH(bool, exfat);
     FilingFixture f(ZV_SERVER);
-    std::optional<ExfatDisk> disk;
-    if (exfat) {
-        disk.emplace(f.Docs(), 16 << 20);
-        ZV_REQUIRE_MACHINE(disk->Mounted(), kExfat);
-    }
+    const auto disk = ArchiveDisk(f, 16 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     const QString source = f.Source(u"a.pdf"_s, "content");
     for (const QString& item : c.setup.split(';', Qt::SkipEmptyParts)) {
         const QStringList v = item.split('|');
@@ -483,7 +469,7 @@ void TestArchiveMove::refusedOrSettled() {
 
     QCOMPARE(r.status, c.status);
     // On a disk that ignores case, a path in any case names the file.
-    const Qt::CaseSensitivity cs = exfat ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const Qt::CaseSensitivity cs = ZV_EXFAT ? Qt::CaseInsensitive : Qt::CaseSensitive;
     QStringList made = ArchiveFolders(f.DataDir());
     made.removeIf([&](const QString& folder) { return folders.contains(folder); });
     if (c.status == 1) {
@@ -524,23 +510,15 @@ void TestArchiveMove::refusedOrSettled() {
     }
 }
 
-void TestArchiveMove::fullDisk_data() {
-    QTest::addColumn<bool>("exfat");
-    QTest::newRow("exFAT image of 4 MiB") << true;
-    QTest::newRow("tmpfs of 1 MiB") << false;
-}
-
-// A document larger than the archive disk's free space is refused with that cause, and
-// leaves nothing behind: no partial copy, no reservation, no row.
+// A document larger than the archive disk's free space (a small exFAT disk, or else a tmpfs of
+// 1 MiB at DOCS) is refused with that cause, and leaves nothing behind: no partial copy, no
+// reservation, no row.
 void TestArchiveMove::fullDisk() {
-    QFETCH(bool, exfat);
     FilingFixture f(ZV_SERVER);
-    std::optional<ExfatDisk> disk;
+    const auto disk = ArchiveDisk(f, 4 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     std::optional<OtherFileSystem> tmpfs;
-    if (exfat) {
-        disk.emplace(f.Docs(), 4 << 20);
-        ZV_REQUIRE_MACHINE(disk->Mounted(), kExfat);
-    } else {
+    if (!disk) {
         tmpfs.emplace("size=1m", f.Docs());
         ZV_REQUIRE_MACHINE(tmpfs->Mounted(), "a tmpfs is mounted by root");
         qInfo("tmpfs mounted: %s", qPrintable(MountAt(f.Docs())));
@@ -561,6 +539,9 @@ void TestArchiveMove::fullDisk() {
 // permissions and the moment of filing as its creation; across two it is a copy, and no
 // temporary file stays.
 void TestArchiveMove::linkOnOneDiskCopyAcrossTwo() {
+    if (ZV_EXFAT) {
+        QSKIP("exFAT has no hard links: every filing onto it is a copy");
+    }
     FilingFixture f(ZV_SERVER);
     const QString source = f.Source(u"scan.pdf"_s, "scanned");
     QVERIFY(::chmod(QFile::encodeName(source).constData(), 0600) == 0);
