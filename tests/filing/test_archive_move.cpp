@@ -370,11 +370,46 @@ void TestArchiveMove::refusedOrSettled_data() {
         {"--case|../../..", "case|N|../../..|x", 1, "יוצאת מספריית המסמכים"});
     row("control character and direction mark removed",
         {"--name|in\u202Efdp.exe\nvoice", "", 0, "DOC1001/infdp.exevoice.pdf"});
+    row("name of 256 bytes", {"--name|" + QString(126, u'ש'), "", 1, "שם הקובץ ארוך מדי"});
+    row("same content filed under another name",
+        {"", "row|DOC1001/twin.pdf", 1,
+         "מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :\n%D/DOC1001/twin.pdf"});
+    row("same content filed, filed anyway",
+        {"--on-duplicate|file", "row|DOC1001/twin.pdf", 0, pdf});
+    row("already filed under its name",
+        {"", "row|DOC1001/a.pdf", 1, "המסמך כבר תויק בשם :\n%D/" + pdf});
+    // A filer killed while it copied across file systems left its temporary file.
+    row("a killed filer's temporary file removed",
+        {"", "file|DOC1001/.zorvane-filer-999999999-1-0.part", 0, pdf});
+    // An earlier filing stopped between the copy and the row.
+    row("its own copy without a row is finished", {"", "copy|DOC1001/a.pdf", 0, pdf});
+    // Folders copied from Windows keep the case they had there; the filing takes them as
+    // they are.
+    row("client folder in another case", {"", "folder|doc1001", 0, "doc1001/a.pdf"});
+    row("case folders in another case",
+        {"--case|77", "case|N|77|x;folder|doc1001/n", 0, "doc1001/n/77/a.pdf"});
+    row("filed in the client folder in another case",
+        {"", "row|doc1001/a.pdf", 1, "המסמך כבר תויק בשם :\n%D/doc1001/a.pdf"});
+    row("name taken in the client folder in another case",
+        {"", "file|doc1001/a.pdf", 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/doc1001/a.pdf"});
+    row("numbered in the client folder in another case",
+        {"--number", "file|doc1001/S1.pdf", 0, "doc1001/S2.pdf"});
+    row("name taken in another case",
+        {"", "file|DOC1001/A.PDF", 1, "המסמך לא תויק :\n%D/DOC1001/A.PDF"});
+    row("name in another case replaced",
+        {"--on-clash|overwrite", "file|DOC1001/A.PDF", 0, "DOC1001/A.PDF"});
+    row("name replaced", {"--on-clash|overwrite", "file|DOC1001/a.pdf", 0, pdf});
+    if (!ZV_EXFAT) {
+        row("archive folder in another case", {"", "docs", 0, "../docs/DOC1001/a.pdf"});
+    }
+    // Names and folders are settled before any database is asked: the file databases suffice.
+    if (ZV_SERVER) {
+        return;
+    }
     row("plain", {"", "", 0, pdf});
     row("name of 255 bytes",
         {"--name|" + QString(251, 'n'), "", 0, "DOC1001/" + QString(251, 'n') + ".pdf"});
     row("Hebrew name of 255 bytes", {"--name|" + hebrew, "", 0, "DOC1001/" + hebrew + ".pdf"});
-    row("name of 256 bytes", {"--name|" + QString(126, u'ש'), "", 1, "שם הקובץ ארוך מדי"});
     // Windows drops a name's trailing blanks and dots, and keeps device names for itself.
     row("trailing blank dropped", {"--name|abd ", "", 0, "DOC1001/abd.pdf"});
     row("trailing dots and blanks dropped", {"--name|abd. .", "", 0, "DOC1001/abd.pdf"});
@@ -399,37 +434,6 @@ void TestArchiveMove::refusedOrSettled_data() {
         {"--client|1\"2", "client|1\"2", 1, folder + "מספר הלקוח|1\"2"});
     row("case number with a slash", {"--case|9/1", "case|N|9/1|x", 0, "DOC1001/N/9/1/a.pdf"});
     row("case number with a backslash", {"--case|9\\1", "case|N|9\\1|x", 0, "DOC1001/N/9/1/a.pdf"});
-    // Folders copied from Windows keep the case they had there; the filing takes them as
-    // they are.
-    row("client folder in another case", {"", "folder|doc1001", 0, "doc1001/a.pdf"});
-    row("case folders in another case",
-        {"--case|77", "case|N|77|x;folder|doc1001/n", 0, "doc1001/n/77/a.pdf"});
-    row("filed in the client folder in another case",
-        {"", "row|doc1001/a.pdf", 1, "המסמך כבר תויק בשם :\n%D/doc1001/a.pdf"});
-    row("name taken in the client folder in another case",
-        {"", "file|doc1001/a.pdf", 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/doc1001/a.pdf"});
-    row("numbered in the client folder in another case",
-        {"--number", "file|doc1001/S1.pdf", 0, "doc1001/S2.pdf"});
-    row("name taken in another case",
-        {"", "file|DOC1001/A.PDF", 1, "המסמך לא תויק :\n%D/DOC1001/A.PDF"});
-    row("name in another case replaced",
-        {"--on-clash|overwrite", "file|DOC1001/A.PDF", 0, "DOC1001/A.PDF"});
-    row("name replaced", {"--on-clash|overwrite", "file|DOC1001/a.pdf", 0, pdf});
-    if (!ZV_EXFAT) {
-        row("archive folder in another case", {"", "docs", 0, "../docs/DOC1001/a.pdf"});
-    }
-    row("same content filed under another name",
-        {"", "row|DOC1001/twin.pdf", 1,
-         "מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :\n%D/DOC1001/twin.pdf"});
-    row("same content filed, filed anyway",
-        {"--on-duplicate|file", "row|DOC1001/twin.pdf", 0, pdf});
-    row("already filed under its name",
-        {"", "row|DOC1001/a.pdf", 1, "המסמך כבר תויק בשם :\n%D/" + pdf});
-    // A filer killed while it copied across file systems left its temporary file.
-    row("a killed filer's temporary file removed",
-        {"", "file|DOC1001/.zorvane-filer-999999999-1-0.part", 0, pdf});
-    // An earlier filing stopped between the copy and the row.
-    row("its own copy without a row is finished", {"", "copy|DOC1001/a.pdf", 0, pdf});
 }
 
 void TestArchiveMove::refusedOrSettled() {
