@@ -689,7 +689,7 @@ class TestSelection : public QObject {
                     : QStringList{};
         if (!kServer) {
             auto zorva = Database::Open(u"ZORVA"_s, false);
-            QVERIFY(HasSearchIndex(*zorva, u"LOOKFOR"_s));
+            QCOMPARE(CheckSearchIndex(zorva->Handle(), u"LOOKFOR"_s).state, IndexState::Whole);
             QCOMPARE(!SearchIndexFilter(u"LOOKFOR"_s, text).isEmpty(), indexed);
         }
         const QStringList names =
@@ -752,7 +752,8 @@ class TestSelection : public QObject {
         r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out.count(u"has its search index already"_s), 2);
-        QVERIFY(HasSearchIndex(*Database::Open(u"ZORVA"_s, false), u"LOOKFOR"_s));
+        QCOMPARE(CheckSearchIndex(Database::Open(u"ZORVA"_s, false)->Handle(), u"LOOKFOR"_s).state,
+                 IndexState::Whole);
         QCOMPARE(found(u"כהן"_s), scanned);
 
         // Rows written by another program after the index was made.
