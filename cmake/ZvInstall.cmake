@@ -1,7 +1,8 @@
 # Installation and the Debian package (scripts/package).
 #
 # The program loads its windows module from beside itself, so both live in one folder of
-# their own (with the sample installation tool and the script that files a chosen file);
+# their own (with the sample installation tool, the search index tool and the script that
+# files a chosen file);
 # on Windows that folder is bin. Elsewhere the commands in bin are links into it, and a
 # desktop entry offers "Open with" for documents and mails.
 include(GNUInstallDirs)
@@ -11,14 +12,16 @@ if(WIN32)
 else()
     set(ZV_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zorvane-filer)
 endif()
-install(TARGETS zorvane-filer zorvane-sample-install RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
+install(TARGETS zorvane-filer zorvane-sample-install zorvane-search-index
+    RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
 install(TARGETS zorvane-filer-windows LIBRARY DESTINATION ${ZV_PROGRAM_DIR}
     RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
 
 if(NOT WIN32)
     install(PROGRAMS dist/zorvane-file-document DESTINATION ${ZV_PROGRAM_DIR})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bin-links)
-    foreach(command zorvane-filer zorvane-sample-install zorvane-file-document)
+    foreach(command zorvane-filer zorvane-sample-install zorvane-search-index
+            zorvane-file-document)
         file(RELATIVE_PATH target ${CMAKE_INSTALL_FULL_BINDIR}
             ${CMAKE_INSTALL_PREFIX}/${ZV_PROGRAM_DIR}/${command})
         file(CREATE_LINK ${target} ${CMAKE_CURRENT_BINARY_DIR}/bin-links/${command} SYMBOLIC)
