@@ -235,9 +235,14 @@ int main(int argc, char** argv) {
     } else if (args.size() == 2 && args[0] == QLatin1String("--rebuild")) {
         mode = Mode::Rebuild;
     }
-    if (args.size() != (mode == Mode::Add ? 1 : 2)) {
-        std::fprintf(stderr, "usage: zorvane-search-index [--check | --rebuild] DIR\n");
-        return 2;
+    // An option in the place of the folder is a mistake, not a folder to index.
+    if (args.size() != (mode == Mode::Add ? 1 : 2) || args.last().startsWith(QLatin1Char('-'))) {
+        const bool help = args.value(0) == QLatin1String("--help");
+        std::fprintf(help ? stdout : stderr,
+                     "usage: zorvane-search-index [--check | --rebuild] DIR\n"
+                     "Adds the list windows' search index to the installation in DIR, or\n"
+                     "checks it (--check), or makes it anew (--rebuild).\n");
+        return help ? 0 : 2;
     }
     bool ok = true;
     for (const Target& target : kTargets) {
