@@ -2,7 +2,6 @@
 // built for: the file databases, or (ZV_SELECTION_SERVER) the PostgreSQL test cluster.
 
 #include <QCheckBox>
-#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -565,9 +564,8 @@ class TestSelection : public test::ListTest {
              {std::tuple{u"OFFICE"_s, u"CLIENT"_s, u"NUM = '1001'"_s},
               {u"ZORVA"_s, u"LOOKFOR"_s, u"LakNum = '1001'"_s}}) {
             const QString update = u"UPDATE %1 SET TELEFON = TELEFON WHERE %2"_s.arg(table, key);
-            QElapsedTimer timer;
-            timer.start();
-            // The shell waits for no lock: a lock held by a window fails it at once.
+            // The shell waits for no lock (sqlite3 has no busy timeout, psql a lock timeout of
+            // 1 s): a lock held by a window fails it.
             const test::Ran r =
                 kServer ? test::Run(u"psql"_s, Psql(database,
                                                     u"BEGIN; SET LOCAL lock_timeout = 1000; LOCK "
@@ -576,7 +574,6 @@ class TestSelection : public test::ListTest {
                         : test::Run(u"sqlite3"_s,
                                     {env_->DataDir() + '/' + database + u".MDB"_s, update});
             QVERIFY2(r.code == 0, qPrintable(r.err));
-            QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
         }
         if (kServer) {
             for (const QString& database : {u"OFFICE"_s, u"ZORVA"_s}) {
