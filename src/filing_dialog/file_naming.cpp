@@ -8,6 +8,7 @@
 #include "util/errors.h"
 #include "util/file_listing.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/state.h"
 #include "util/ui.h"
 #include "util/windows_names.h"
@@ -68,10 +69,11 @@ QString DocumentNameRefusal(const QString& name) {
     }
     const QString device = ReservedDeviceName(stored);
     if (!device.isEmpty()) {
+        // The Latin list set apart, so that a right-to-left line does not break it up.
         return QStringLiteral(
-                   "השם \"%1\" הוא שם שמור של Windows להתקן (CON, PRN, AUX, NUL, "
-                   "COM1-COM9, LPT1-LPT9) ואינו יכול לשמש שם של מסמך.")
-            .arg(device);
+                   "השם \"%1\" הוא שם שמור של Windows להתקן (%2) ואינו יכול לשמש שם "
+                   "של מסמך.")
+            .arg(device, Isolated(QStringLiteral("CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9")));
     }
     return {};
 }

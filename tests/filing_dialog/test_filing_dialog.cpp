@@ -421,8 +421,8 @@ class TestFilingDialog : public QObject {
             << u". ."_s << none << u""_s << noName << u". ."_s << false;
         QTest::newRow("device name")
             << u"Nul "_s << none << u""_s
-            << u"השם \"Nul\" הוא שם שמור של Windows להתקן (CON, PRN, AUX, NUL, COM1-COM9, "
-               "LPT1-LPT9) ואינו יכול לשמש שם של מסמך."_s
+            << u"השם \"Nul\" הוא שם שמור של Windows להתקן (\u2066CON, PRN, AUX, NUL, "
+               "COM1-COM9, LPT1-LPT9\u2069) ואינו יכול לשמש שם של מסמך."_s
             << u"Nul "_s << false;
         QTest::newRow("time 25:70")
             << kName << april << u"25:70"_s
