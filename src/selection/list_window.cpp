@@ -22,9 +22,9 @@
 #include "selection/list_model.h"
 #include "selection/search_index.h"
 #include "ui/font_fix.h"
+#include "ui/hebrew_field.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
-#include "util/keyboard_layout.h"
 #include "util/settings_store.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -141,7 +141,7 @@ bool ListWindow::IsServer() const {
 void ListWindow::BuildControls() {
     txtSearch_ = new QLineEdit(this);
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch_->installEventFilter(this);
+    new HebrewField(*txtSearch_);
     cmdSearch_ = MakeButton(this, "cmdSearch", QStringLiteral("בצע חיפוש"));
 
     auto* searchRow = new QHBoxLayout;
@@ -341,15 +341,6 @@ void ListWindow::Choose() {
 void ListWindow::closeEvent(QCloseEvent* event) {
     isCancel_ = true;
     event->accept();
-}
-
-bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtSearch_ && event->type() == QEvent::FocusIn) {
-        EnterHebrewField();
-    } else if (watched == txtSearch_ && event->type() == QEvent::FocusOut) {
-        LeaveHebrewField();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ListWindow::SetGridStruct(bool isReset) {
