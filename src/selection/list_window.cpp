@@ -109,12 +109,13 @@ ListWindow::ListWindow(ListVariant variant, QWidget* parent)
             if (column.field.compare(QLatin1String("OPTKEY"), Qt::CaseInsensitive) != 0) {
                 return QString();
             }
+            const QVariant optKey = row.value(QStringLiteral("OptKey"));
             try {
-                return KindText(row.value(QStringLiteral("OptKey")),
-                                row.value(QStringLiteral("TIK_ID")), byTikId);
+                return KindText(optKey, row.value(QStringLiteral("TIK_ID")), byTikId);
             } catch (const VbError&) {
-                // Shown as stored: a message box here would come back with every repaint.
-                return QString();
+                // A general case whose own kind cannot be read is named as a general case; a
+                // message box here would come back with every repaint.
+                return KindText(optKey, {}, false);
             }
         });
     }

@@ -215,7 +215,7 @@ class TestSelection : public QObject {
         GetMSSQLParam();
         const QString names =
             u"0 לקוח|1 תיק אזרחי|2 תיק עבודה|3 תיק גירושין|4 תיק הוצל\"פ|"
-            "5 תיק ליטיגציה|6 תיק חברות|10 תיק מקרקעין|11 תיק כללי|"
+            "5 תיק ליטיגציה|10 תיק מקרקעין|11 תיק כללי|"
             "17 תיק מיוחד|1002 תיקי צוואות|1026 תיקי ירושה"_s;
         QMap<QString, QString> kinds;
         for (const QString& kind : names.split('|')) {
@@ -312,8 +312,9 @@ class TestSelection : public QObject {
         QTest::addColumn<QString>("client");
         QTest::addColumn<QString>("text");  // null: no search
         QTest::addColumn<QStringList>("kinds");
-        QTest::newRow("every kind") << u"1001"_s << QString()
-                                    << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11", "11"};
+        QTest::newRow("every kind")
+            << u"1001"_s << QString()
+            << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11", "11"};
         QTest::newRow("general cases")
             << u"1002"_s << QString() << QStringList{"4", "11", "11", "11"};
         QTest::newRow("apostrophe in the number")
@@ -384,8 +385,8 @@ class TestSelection : public QObject {
                  u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
     }
 
-    // The kind column names a general case by its kind, on the file; without its kind, by the
-    // number.
+    // The kind column names a general case by its kind, on the file; without its kind, as a
+    // general case. A kind without a name (the suite names no kind 6) is no bare number.
     void kindColumn_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("match");
@@ -401,10 +402,9 @@ class TestSelection : public QObject {
             << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID=3"}
             << (kServer ? general : u""_s);
         QTest::newRow("general case without a kind")
-            << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="}
-            << (kServer ? general : u"11"_s);
+            << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="} << u"תיק כללי"_s;
         QTest::newRow("kind without a name")
-            << u"רוזן"_s << QStringList{"LakNum=1005", "OptKey=15"} << u"15"_s;
+            << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=6"} << u"סוג ללא שם (6)"_s;
     }
 
     void kindColumn() {
@@ -843,6 +843,8 @@ class TestSelection : public QObject {
         const QStringList earlier = Fields(EarlierChoice());
         row("from the client's cases", false, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
             {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
+        row("from the client's cases: kind without a name", false, {}, {"LakNum=1001", "OptKey=6"},
+            {"1001", "לקוח קודם", "H", "1", "6", "1001-6", "סוג ללא שם (6)", "ישראל ישראלי"});
         row("by name: client", true, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
             {"1004", "Shaun O'Neil", "F", "", "", "1004", "לקוח", "Shaun O'Neil"});
         row("by name: blank sub-kind", true, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
