@@ -346,10 +346,12 @@ void ListWindow::closeEvent(QCloseEvent* event) {
 
 void ListWindow::SetGridStruct(bool isReset) {
     const QString tag = IsNames() ? QStringLiteral("SetGridStruct") : QStringLiteral("GetTeurTik");
-    GridColumns columns = IsNames() ? NamesColumns() : ClientColumns();
+    const GridColumns builtIn = IsNames() ? NamesColumns() : ClientColumns();
+    GridColumns columns = builtIn;
     if (!isReset && IsFileExist(layoutFile_)) {
-        Step([&tag](const VbError& e) { return FormatPlain(tag, e); },
-             [&] { columns = LoadLayout(layoutFile_, BasicLayoutName()); });
+        Step(
+            [&tag](const VbError& e) { return FormatPlain(tag, e); },
+            [&] { columns = WithCaptionsOf(LoadLayout(layoutFile_, BasicLayoutName()), builtIn); });
     }
     ApplyColumns(columns);
 

@@ -456,6 +456,51 @@ class TestSelection : public QObject {
         QCOMPARE(again.ShownColumns(), builtIn);
     }
 
+    // Every column either list shows has a title, also where the user's layout was saved
+    // while the row number had none.
+    void columnTitles_data() {
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("savedFile");
+        QTest::newRow("clients") << false << QString();
+        QTest::newRow("names") << true << QString();
+        QTest::newRow("clients, untitled layout") << false << u"AddInLak.grx"_s;
+        QTest::newRow("names, untitled layout") << true << u"AddInLF.grx"_s;
+    }
+
+    void columnTitles() {
+        QFETCH(bool, names);
+        QFETCH(QString, savedFile);
+        const GridColumns builtIn = names ? NamesColumns() : ClientColumns();
+        if (!savedFile.isEmpty()) {
+            GridColumns untitled = builtIn;
+            for (auto& column : untitled) {
+                if (column.field.isEmpty()) {
+                    column.caption.clear();
+                }
+            }
+            std::rotate(untitled.begin(), untitled.begin() + 1, untitled.end());
+            const QString folder = env_->DataDir() + "/MGRX/" + MyUser();
+            QVERIFY(QDir().mkpath(folder));
+            SaveLayout(folder + "/" + savedFile, BasicLayoutName(), untitled);
+        }
+        ListWindow w(names ? kNames : kClients);
+        w.show();
+        const auto* header = Grid(w)->horizontalHeader();
+        int shown = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (!header->isSectionHidden(i)) {
+                ++shown;
+                const QString title =
+                    w.Model().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                QVERIFY2(!title.trimmed().isEmpty(), qPrintable(u"column %1 untitled"_s.arg(i)));
+            }
+        }
+        QCOMPARE(shown, names ? 8 : 5);
+        // The saved layout is the one shown: its first column went last.
+        QCOMPARE(w.ShownColumns().back().field,
+                 (savedFile.isEmpty() ? builtIn.back() : builtIn.front()).field);
+    }
+
     void brokenLayoutFile() {
         QVERIFY(test::WriteFile(env_->DataDir() + "/MGRX/" + MyUser() + "/AddInLak.grx",
                                 "{ not a layout"));
