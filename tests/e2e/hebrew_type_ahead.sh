@@ -7,16 +7,20 @@
 # as Hebrew all the same.
 . "$(dirname "$0")/lib.sh"
 group() { "$ZV_XKB_GROUP"; }
-# Presses the keys while the program is held; xdotool names for the first ones, which move
-# the focus, physical keys for the text typed on them.
+# Presses the keys while the program is held: the first argument the xdotool keys that move
+# the focus, the others the physical keys of the text. The program goes on in any case, so
+# that it can be ended.
 held() {
-    local moves=$1
+    local moves=$1 pressed=0
     shift
     kill -STOP "$E2E_PID"
     # shellcheck disable=SC2086
-    e2e_key $moves
-    e2e_press "$@"
+    if xdotool key --delay 60 $moves && "$ZV_PHYSICAL_KEYS" "$@"; then
+        pressed=1
+    fi
     kill -CONT "$E2E_PID"
+    [ "$pressed" = 1 ] || e2e_fail "keys not pressed: $moves $*"
+    sleep 0.1
 }
 
 e2e_start_x 1366x768 40

@@ -5,7 +5,7 @@
 # Environment (set by CTest, see CMakeLists.txt here):
 #   ZV_FILER            the built zorvane-filer
 #   ZV_SAMPLE_INSTALL   the built zorvane-sample-install
-#   ZV_PHYSICAL_KEYS    the built zv-physical-keys (e2e_press)
+#   ZV_PHYSICAL_KEYS    the built zv-physical-keys: keys pressed as on a keyboard
 #   E2E_KEEP=1          keep the work folder (its path is printed) for a look afterwards
 #
 # Every wait polls with a timeout (seconds, fractions allowed) and fails the test when it
@@ -29,9 +29,6 @@
 #   e2e_focus WID                    gives WID the keyboard focus
 #   e2e_key KEY...                   key presses (xdotool names: Tab, space, Return, alt+Down)
 #   e2e_type TEXT                    types TEXT, ASCII only (see there)
-#   e2e_press KEY...                 presses keys as a keyboard does, by their names on the
-#                                    first layout (f, comma, Return), 60 ms apart: the server
-#                                    reads them in the group locked at that moment
 #   e2e_click WID X Y                clicks at X,Y inside WID
 #   e2e_geometry WID                 prints "x y width height" of WID on the screen
 #   e2e_screenshot FILE              saves the whole screen as PNG
@@ -257,11 +254,6 @@ e2e_type() {
         e2e_fail "e2e_type takes ASCII only: $1"
     fi
     xdotool type --delay 40 -- "$1"
-    sleep 0.1
-}
-
-e2e_press() {
-    "$ZV_PHYSICAL_KEYS" "$@" || e2e_fail "keys not pressed: $*"
     sleep 0.1
 }
 
