@@ -27,8 +27,11 @@ int RunWithWindows(int argc, char** argv) {
     const std::filesystem::path path = ModulePath();
     HMODULE module = LoadLibraryW(path.c_str());
     using Entry = decltype(&zv_run_with_windows);
-    auto entry =
-        module ? reinterpret_cast<Entry>(GetProcAddress(module, kWindowsEntryName)) : nullptr;
+    // Through void (*)(), the type compilers take for "any function", since FARPROC's own
+    // signature differs from the entry's.
+    const auto any =
+        module ? reinterpret_cast<void (*)()>(GetProcAddress(module, kWindowsEntryName)) : nullptr;
+    const auto entry = reinterpret_cast<Entry>(any);
     if (!entry) {
         std::fprintf(stderr, "zorvane-filer: cannot load its windows: error %lu\n",
                      static_cast<unsigned long>(GetLastError()));

@@ -1,9 +1,10 @@
 #pragma once
 // Moving a document into the archive. A name in the archive appears only whole and only
-// where nothing was: the last step links a finished file in and fails if the name is taken,
-// so two filers that chose one name never replace each other's document. A filer killed at
-// any instant leaves no partial file under a real name; a temporary file it leaves carries
-// its process's identity and is removed by the next filer in that folder.
+// where nothing was: the last step links or renames a finished file in and fails if the name
+// is taken, so two filers that chose one name never replace each other's document. A filer
+// killed at any instant leaves no partial file under a real name (on a disk without links, at
+// most an empty one that its journal names); a temporary file it leaves carries its
+// process's identity and is removed by the next filer in that folder.
 
 #include <QString>
 
@@ -18,8 +19,8 @@ struct Placement {
 // Gives target the content of source. On one file system target becomes a hard link of the
 // source, with the permissions a new file in that folder gets; otherwise, and for a source
 // that is a symbolic link or has other names, a copy is written to a temporary file in
-// target's folder, flushed to disk and linked in. Nothing is replaced: a target that exists
-// is error 58 (File already exists). Other failures throw the runtime's VbError (53 source
+// target's folder, flushed to disk and linked or renamed in. Nothing is replaced: a target that
+// exists is error 58 (File already exists). Other failures throw the runtime's VbError (53 source
 // gone, 70 permission denied, 76 path not found ...), and nothing is left.
 Placement PlaceFile(const QString& source, const QString& target);
 // A name beside target for the file there while it is being replaced; a name of this

@@ -1,5 +1,7 @@
 // The archive move on Linux: hard links, and unnamed temporary files (O_TMPFILE) where the
-// file system has them.
+// file system has them. Disks formatted by Windows (exFAT, FAT, shares through FUSE) have
+// neither, and often no renameat2(RENAME_NOREPLACE): a name is then taken by an empty file
+// of the filer's own before the finished copy is renamed over it.
 #include <fcntl.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
@@ -66,6 +68,53 @@ QString OwnName(const QString& folder, const QString& suffix) {
 
 QString TempPath(const QString& folder) {
     return OwnName(folder, QStringLiteral(".part"));
+}
+
+// renameat2 without its flags: an older kernel, or a file system that does not take them.
+bool NoReplaceRefused(int code) {
+    return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
+}
+
+// Gives the file at from the name to unless to exists; false when it does. Tried in turn:
+// an atomic rename that does not replace, a link and an unlink, and on disks that have
+// neither, the name taken by an empty file (O_EXCL) that the rename then replaces. Until
+// that rename a kill leaves the empty file, which the filing's journal settles.
+bool RenameNoReplace(const QString& from, const QString& to) {
+    const QByteArray f = Native(from);
+    const QByteArray t = Native(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (!NoReplaceRefused(errno)) {
+        throw FileSystemError(errno);
+    }
+    if (::link(f.constData(), t.constData()) == 0) {
+        ::unlink(f.constData());
+        return true;
+    }
+    if (errno == EEXIST) {
+        return false;
+    }
+    if (!LinkRefused(errno)) {
+        throw FileSystemError(errno);
+    }
+    const int reserved = ::open(t.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (reserved < 0) {
+        if (errno == EEXIST) {
+            return false;
+        }
+        throw FileSystemError(errno);
+    }
+    ::close(reserved);
+    if (::rename(f.constData(), t.constData()) != 0) {
+        const int code = errno;
+        ::unlink(t.constData());
+        throw FileSystemError(code);
+    }
+    return true;
 }
 
 class Fd {
@@ -175,9 +224,15 @@ class WrittenCopy {
     WrittenCopy& operator=(const WrittenCopy&) = delete;
 
     // Gives the copy the name target, which must not exist.
-    void LinkAs(const QString& target, const QString& source) {
-        const QByteArray from =
-            temp_.isEmpty() ? QStringLiteral("/proc/self/fd/%1").arg(fd_).toUtf8() : Native(temp_);
+    void NameAs(const QString& target, const QString& source) {
+        if (!temp_.isEmpty()) {
+            if (!RenameNoReplace(temp_, target)) {
+                throw MakeError(err::FileAlreadyExists);
+            }
+            temp_.clear();
+            return;
+        }
+        const QByteArray from = QStringLiteral("/proc/self/fd/%1").arg(fd_).toUtf8();
         if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, Native(target).constData(),
                      AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) {
@@ -239,7 +294,7 @@ Placement PlaceFile(const QString& source, const QString& target) {
         return placement;
     }
     WrittenCopy copy(source, folder, false);
-    copy.LinkAs(target, source);
+    copy.NameAs(target, source);
     SyncFolder(folder);
     return {};
 }
@@ -256,13 +311,7 @@ void MoveAside(const QString& target, const QString& aside) {
 }
 
 void PutBack(const QString& aside, const QString& target) {
-    // A link and an unlink, so that a name taken meanwhile is never replaced.
-    if (::link(Native(aside).constData(), Native(target).constData()) == 0) {
-        ::unlink(Native(aside).constData());
-    } else if (errno != EEXIST && ::renameat2(AT_FDCWD, Native(aside).constData(), AT_FDCWD,
-                                              Native(target).constData(), RENAME_NOREPLACE) != 0) {
-        throw FileSystemError(errno);
-    }
+    RenameNoReplace(aside, target);
     SyncFolder(FolderOf(target));
 }
 

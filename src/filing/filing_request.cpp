@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QLocale>
+#include <QStorageInfo>
 #include <QStringList>
 #include <memory>
 
@@ -12,11 +14,16 @@
 #include "filing/interrupted_filings.h"
 #include "filing/source_check.h"
 #include "filing/target_lock.h"
+#include "filing_dialog/docs_folder.h"
+#include "filing_dialog/file_naming.h"
 #include "startup/backend_selection.h"
 #include "util/clock.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
+#include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
+#include "util/windows_names.h"
 
 namespace zv {
 namespace {
@@ -117,6 +124,29 @@ constexpr int kNameMaxBytes = 255;
 
 bool SamePath(const QString& a, const QString& b) {
     return QFileInfo(DiskPath(a)).absoluteFilePath() == QFileInfo(DiskPath(b)).absoluteFilePath();
+}
+
+// What a failed move tells the user when the archive's disk is the cause: it is full, or it
+// does not take the name. Empty for other failures.
+QString DiskRefusal(const VbError& e, const QString& source, const QString& target) {
+    if (e.Number() == err::DiskFull) {
+        const QString folder = target.left(LastSeparator(target) + 1);
+        const QLocale c = QLocale::c();
+        return QStringLiteral(
+                   "אין די מקום פנוי בדיסק של הארכיון: המסמך צריך %1, ופנויים בו %2. "
+                   "המסמך לא תויק :")
+                   .arg(
+                       Isolated(c.formattedDataSize(QFileInfo(DiskPath(source)).size(), 1,
+                                                    QLocale::DataSizeTraditionalFormat)),
+                       Isolated(c.formattedDataSize(QStorageInfo(DiskPath(folder)).bytesAvailable(),
+                                                    1, QLocale::DataSizeTraditionalFormat))) +
+               kCrLf + folder;
+    }
+    if (e.Number() == err::BadFileName) {
+        return QStringLiteral("הדיסק של הארכיון אינו מקבל את השם של המסמך, המסמך לא תויק :") +
+               kCrLf + target.mid(LastSeparator(target) + 1);
+    }
+    return {};
 }
 
 // Tells the user that the document is filed at target, and whether its reminders are.
@@ -320,6 +350,11 @@ Filing::Placed Filing::Place() {
         if (movedAside) {
             Do([&] { PutBack(aside, target_); });
         }
+        const QString refusal = DiskRefusal(e, path_, target_);
+        if (!refusal.isEmpty()) {
+            Refuse(refusal);
+            return Placed::Failed;
+        }
         if (e.Number() != err::FileAlreadyExists || replace_) {
             Report(e);
             return Placed::Failed;
@@ -426,9 +461,12 @@ Filed Filing::Run() {
                vbOKOnly | vbExclamation);
         return {};
     }
-    dir_ = FolderOf(answer_.fileNameToSave);
+    const QString asked = FolderOf(answer_.fileNameToSave);
+    // Folders that exist in another case, as a copy from a Windows server has them, are the
+    // ones filed into.
+    dir_ = CCpath(PathIgnoringCase(asked));
     // Folders come from client and case numbers and codes that people type into the suite.
-    const QString archive = QDir::cleanPath(DiskPath(MainPath() + QStringLiteral("/DOCS")));
+    const QString archive = QDir::cleanPath(DiskPath(DocsRoot()));
     const QString folder = QDir::cleanPath(DiskPath(dir_));
     if (folder != archive && !folder.startsWith(archive + QLatin1Char('/'))) {
         Refuse(QStringLiteral("ספריית היעד אינה בתוך ספריית המסמכים, המסמך לא תויק :") + kCrLf +
@@ -439,7 +477,13 @@ Filed Filing::Run() {
         return {};
     }
     if (mode_ == RequestMode::Document) {
-        target_ = dir_ + WithoutUnreadable(answer_.fileNameToSave.mid(dir_.size()));
+        const QString typed = WithoutUnreadable(answer_.fileNameToSave.mid(asked.size()));
+        const QString refusal = DocumentNameRefusal(typed);
+        if (!refusal.isEmpty()) {
+            Refuse(refusal + kCrLf + QStringLiteral("המסמך לא תויק."));
+            return {};
+        }
+        target_ = dir_ + WithoutTrailingBlanksAndDots(typed);
         if (!SourceExt().isEmpty()) {
             target_ += QLatin1Char('.') + SourceExt();
         }
@@ -451,7 +495,12 @@ Filed Filing::Run() {
         const QString base = !d.trimmed().isEmpty() && d.compare(n, Qt::CaseInsensitive) != 0
                                  ? d.trimmed()
                                  : n.trimmed();
-        proposed_ = dir_ + base + QStringLiteral(".msg");
+        const QString refusal = DocumentNameRefusal(base);
+        if (!refusal.isEmpty()) {
+            Refuse(refusal + kCrLf + QStringLiteral("המסמך לא תויק."));
+            return {};
+        }
+        proposed_ = dir_ + WithoutTrailingBlanksAndDots(base) + QStringLiteral(".msg");
         // The clash is looked for under the name the file will have.
         target_ = ArchivedMailName(proposed_);
     } else {

@@ -43,7 +43,10 @@ std::optional<FinishedFiling> Settle(Journal& journal) {
 }  // namespace
 
 void UndoFiling(const JournalEntry& e) {
-    if (e.places && Exists(e.target) && Exists(e.source) && SameContent(e.source, e.target)) {
+    // An empty file is the name a filer took on a disk without links, before its copy came.
+    if (e.places && Exists(e.target) &&
+        (QFileInfo(DiskPath(e.target)).size() == 0 ||
+         (Exists(e.source) && SameContent(e.source, e.target)))) {
         UndoPlace(e.source, e.target, Placement{IsSameFile(e.source, e.target), e.sourceMode});
     }
     if (!e.aside.isEmpty() && Exists(e.aside)) {

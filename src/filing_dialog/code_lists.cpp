@@ -5,8 +5,10 @@
 
 #include "data/database.h"
 #include "data/recordset.h"
+#include "filing_dialog/docs_folder.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/path_case.h"
 #include "util/state.h"
 
 namespace zv {
@@ -77,7 +79,7 @@ std::vector<CodeEntry> ReadDocOrigins() {
 }
 
 QStringList ReadInnerFolders() {
-    const QString basic = MainPath() + QStringLiteral("/DOCS/DOCBASIC");
+    const QString basic = PathIgnoringCase(DocsRoot() + QStringLiteral("/DOCBASIC"));
     if (!IsFolderExist(basic)) {
         BuildDirTree(basic);
     }

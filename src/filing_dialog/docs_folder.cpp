@@ -11,53 +11,118 @@
 #include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
+#include "util/windows_names.h"
 
 namespace zv {
 namespace {
 
 const QString kTag = QStringLiteral("GetDocsDirByClientTik");
 
-QString DocsRoot() {
-    return MainPath() + QStringLiteral("/DOCS");
-}
+// The folder below DOCS for one choice, and the values of the choice it is made of.
+struct Relative {
+    QString folder;
+    QString caseNum{};   // the case number, when the folder holds it
+    QString caseCode{};  // the case code, when the folder holds it
+};
 
 // The folder below DOCS for one choice, or none when the kind fits no rule. The kind is looked
 // up inside fixed texts with exact case, so an empty kind fits the first rule.
-std::optional<QString> RelativeFolder(const QString& c, const QString& k, int u, const QString& q,
-                                      const QString& n) {
+std::optional<Relative> RelativeFolder(const QString& c, const QString& k, int u, const QString& q,
+                                       const QString& n) {
     const QString doc = QStringLiteral("DOC") + c;
     if (QStringLiteral("FMR").contains(k)) {
-        return doc;
+        return Relative{doc};
     }
     if (QStringLiteral("S").contains(k)) {
-        return QStringLiteral("SPK") + c;
+        return Relative{QStringLiteral("SPK") + c};
     }
     if (QStringLiteral("L").contains(k)) {
         const QString client = c.isEmpty() ? QString(GetClientNumWidth(), QLatin1Char('0')) : c;
-        return QStringLiteral("DOC") + client + QStringLiteral("/L/") +
-               QString(n).remove(QLatin1Char('-'));
+        return Relative{QStringLiteral("DOC") + client + QStringLiteral("/L/") +
+                            QString(n).remove(QLatin1Char('-')),
+                        {},
+                        n};
     }
     if (QStringLiteral("T").contains(k) && u >= 26) {
-        return doc + QLatin1Char('/') + QString::number(u) + QLatin1Char('/') + q;
+        return Relative{doc + QLatin1Char('/') + QString::number(u) + QLatin1Char('/') + q, q};
     }
     if (QStringLiteral("NWG").contains(k)) {
-        return doc + QLatin1Char('/') + k + QLatin1Char('/') + q;
+        return Relative{doc + QLatin1Char('/') + k + QLatin1Char('/') + q, q};
     }
     if (QStringLiteral("H").contains(k) || QStringLiteral("A").contains(k)) {
-        return doc + QLatin1Char('/') + k + QLatin1Char('/') + n;
+        return Relative{doc + QLatin1Char('/') + k + QLatin1Char('/') + n, {}, n};
     }
     return std::nullopt;
+}
+
+QStringList FolderNames(const QString& path) {
+    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
+    return path.split(separators);
+}
+
+// Why one of the names the value gives to the folder cannot exist on Windows; empty when
+// all can.
+QString NamesProblem(const QString& value) {
+    for (const QString& name : FolderNames(value)) {
+        const QString problem = WindowsNameProblem(name);
+        if (!problem.isEmpty()) {
+            return problem;
+        }
+    }
+    return {};
+}
+
+// The message that names the value of the client or case that cannot be a folder on
+// Windows, to be corrected in the suite; empty when every value can.
+QString WindowsRefusal(const QString& c, const Relative& rel) {
+    struct Field {
+        QString name;
+        QString value;
+        QString inFolder;  // the value as it is part of the folder's names
+    };
+    const Field fields[] = {
+        {QStringLiteral("מספר הלקוח"), c, QStringLiteral("DOC") + c},
+        {QStringLiteral("מספר התיק"), rel.caseNum, rel.caseNum},
+        {QStringLiteral("קוד התיק"), rel.caseCode, rel.caseCode},
+    };
+    for (const Field& field : fields) {
+        const QString problem = NamesProblem(field.inFolder);
+        if (!problem.isEmpty()) {
+            return QStringLiteral("%1 \"%2\" אינו יכול לשמש שם של ספרייה ב-Windows (%3).")
+                       .arg(field.name, QChar(0x2068) + field.value + QChar(0x2069), problem) +
+                   QStringLiteral("\r\n") +
+                   QStringLiteral("יש לתקן אותו במערכת; עד אז לא ניתן לתייק בספרייה זו.");
+        }
+    }
+    return {};
 }
 
 // Whether a folder built from numbers and codes that people type into the suite stays where
 // it is put: no part of it may climb ("..") out of the document root.
 bool StaysInside(const QString& rel) {
-    static const QRegularExpression separators(QStringLiteral("[/\\\\]"));
-    const QStringList parts = rel.split(separators);
+    const QStringList parts = FolderNames(rel);
     return !parts.contains(QStringLiteral("..")) && !parts.contains(QStringLiteral("."));
 }
 
+QString Refusal(const QString& c, const Relative& rel) {
+    if (!StaysInside(rel.folder)) {
+        return QStringLiteral("ספריית הלקוח/התיק יוצאת מספריית המסמכים, לא ניתן לתייק בה : ") +
+               QStringLiteral("\r\n") + rel.folder;
+    }
+    return WindowsRefusal(c, rel);
+}
+
 }  // namespace
+
+QString ClientFolderRefusal(const QString& clientNum, const QString& kind, const QString& subKind,
+                            const QString& caseNum, const QString& caseCode) {
+    const auto rel = RelativeFolder(clientNum, kind, GetIntFromStr(subKind), caseNum, caseCode);
+    return rel ? Refusal(clientNum, *rel) : QString();
+}
+
+QString DocsRoot() {
+    return PathIgnoringCase(MainPath() + QStringLiteral("/DOCS"));
+}
 
 int16_t GetClientNumWidth() {
     const bool wide =
@@ -80,20 +145,18 @@ QString GetDocsDirByClientTik(const QString& clientNum, const QString& kind, con
                  result = DiskPath(DocsRoot());
                  return;
              }
-             if (!StaysInside(*rel)) {
-                 MsgBox(QStringLiteral(
-                            "ספריית הלקוח/התיק יוצאת מספריית המסמכים, לא ניתן לתייק בה : ") +
-                            QStringLiteral("\r\n") + *rel,
-                        vbOKOnly | vbCritical);
+             const QString refusal = Refusal(clientNum, *rel);
+             if (!refusal.isEmpty()) {
+                 MsgBox(refusal, vbOKOnly | vbCritical);
                  return;
              }
-             const QString folder = DocsRoot() + QLatin1Char('/') + *rel;
+             const QString folder = PathIgnoringCase(DocsRoot() + QLatin1Char('/') + rel->folder);
              BuildDirTree(folder);
              if (QFileInfo(DiskPath(folder)).isDir()) {
                  result = DiskPath(folder);
              } else if (IsDevelopmentRun()) {
                  MsgBox(QStringLiteral("בעיה בבניית ספריית לקוח/תיק") + QStringLiteral("\r\n") +
-                            Isolated(DiskPath(*rel)),
+                            Isolated(DiskPath(rel->folder)),
                         vbExclamation);
              }
          });

@@ -10,6 +10,7 @@
 #include "util/file_utils.h"
 #include "util/state.h"
 #include "util/ui.h"
+#include "util/windows_names.h"
 
 namespace zv {
 namespace {
@@ -58,6 +59,21 @@ QString ForbiddenNameChars() {
 
 QString ForbiddenNameMessage() {
     return QStringLiteral("אסור לקלוט כחלק משם קובץ את התווים הבאים : ") + ForbiddenNameChars();
+}
+
+QString DocumentNameRefusal(const QString& name) {
+    const QString stored = WithoutTrailingBlanksAndDots(name);
+    if (stored.trimmed().isEmpty()) {
+        return QStringLiteral("חובה לקבוע שם למסמך שישמר");
+    }
+    const QString device = ReservedDeviceName(stored);
+    if (!device.isEmpty()) {
+        return QStringLiteral(
+                   "השם \"%1\" הוא שם שמור של Windows להתקן (CON, PRN, AUX, NUL, "
+                   "COM1-COM9, LPT1-LPT9) ואינו יכול לשמש שם של מסמך.")
+            .arg(device);
+    }
+    return {};
 }
 
 QString CCpath(const QString& path) {

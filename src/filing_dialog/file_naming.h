@@ -12,6 +12,11 @@ QString ForbiddenNameChars();
 // The message shown when one of them is refused.
 QString ForbiddenNameMessage();
 
+// Why a document cannot have this name (the part before its extension) on the suite's
+// Windows computers, as a message; empty when it can. Blanks and dots at its end do not
+// count: Windows drops them.
+QString DocumentNameRefusal(const QString& name);
+
 // The path with exactly one trailing separator; an empty path is refused with a message and
 // gives an empty result.
 QString CCpath(const QString& path);

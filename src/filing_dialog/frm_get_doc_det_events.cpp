@@ -9,6 +9,7 @@
 #include "archive/field_limits.h"
 #include "controls/gdate.h"
 #include "dialogs/frm_get_password.h"
+#include "filing_dialog/docs_folder.h"
 #include "filing_dialog/file_naming.h"
 #include "filing_dialog/frm_get_doc_det.h"
 #include "filing_dialog/name_guard.h"
@@ -162,6 +163,13 @@ void FrmGetDocDet::ChooseRecent(int index) {
 }
 
 void FrmGetDocDet::TakeChoice(const ChoiceLabels& labels) {
+    // Taken, it would show this choice over the folder of the one before, and file there.
+    const QString refusal = ClientFolderRefusal(labels.lakNum, labels.lblSug, labels.lSugTik,
+                                                labels.lTik, labels.lTikNum);
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, vbOKOnly | vbCritical);
+        return;
+    }
     SetLabels(labels);
     RefreshDocsFolder();
     // The next step is the name; Enter there confirms.
@@ -207,16 +215,18 @@ void FrmGetDocDet::CmdOK_Click() {
         });
 }
 
-// An empty name would file the document as a hidden file named by its extension; a mail
-// gets its suggested name back to confirm or change.
+// An empty name would file the document as a hidden file named by its extension, and a
+// device name of Windows could not be opened there; a mail gets its suggested name back to
+// confirm or change.
 bool FrmGetDocDet::NameGiven() {
-    if (!ui_->TxtTeur->text().trimmed().isEmpty()) {
+    const QString refusal = DocumentNameRefusal(ui_->TxtTeur->text());
+    if (refusal.isEmpty()) {
         return true;
     }
-    if (isCaptureMail_ || isFromScan_) {
+    if ((isCaptureMail_ || isFromScan_) && ui_->TxtTeur->text().trimmed().isEmpty()) {
         ui_->TxtTeur->setText(defultName_);
     }
-    MsgBox(QStringLiteral("חובה לקבוע שם למסמך שישמר"), vbCritical);
+    MsgBox(refusal, vbCritical);
     ui_->TxtTeur->setFocus();
     ui_->TxtTeur->selectAll();
     return false;

@@ -15,8 +15,10 @@
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
+#include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
+#include "util/windows_names.h"
 
 namespace zv {
 
@@ -76,14 +78,14 @@ void FrmGetDocDet::FillOrigins() {
 
 void FrmGetDocDet::StartFolderView() {
     ui_->FolderView1->hide();
-    const QString mailIn = MainPath() + QStringLiteral("/DOCS/MAILIN");
+    const QString mailIn = PathIgnoringCase(DocsRoot() + QStringLiteral("/MAILIN"));
     if (!IsFolderExist(mailIn)) {
         BuildDirTree(mailIn);
     }
     if (startDir_.isEmpty()) {
         startDir_ = DiskPath(mailIn);
     }
-    ui_->FolderView1->SetArchiveRoot(MainPath() + QStringLiteral("/DOCS"));
+    ui_->FolderView1->SetArchiveRoot(DocsRoot());
     ui_->FolderView1->SelectPath(mailIn);
     ui_->FolderView1->SelectPath(startDir_);
 }
@@ -116,7 +118,8 @@ void FrmGetDocDet::SetFileName() {
          [&] {
              // An empty name is refused at confirmation; a message while typing would take
              // the keys typed next.
-             const QString name = ui_->TxtTeur->text();
+             // Windows drops the blanks and dots at the end of a name: shown as it is stored.
+             const QString name = WithoutTrailingBlanksAndDots(ui_->TxtTeur->text());
              if (name.isEmpty()) {
                  return;
              }

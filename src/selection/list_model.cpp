@@ -40,6 +40,9 @@ void ListModel::SetQuery(Database& db, const ListQuery& query) {
         throw;
     }
     endResetModel();
+    if (rows_->IndexFailed()) {
+        emit indexFailed();
+    }
     if (!rows_->Counted()) {
         // After the first rows are painted.
         QTimer::singleShot(0, this, [this, generation] {
@@ -58,6 +61,7 @@ void ListModel::FinishCount() {
     if (Counted()) {
         return;
     }
+    const bool failedBefore = rows_->IndexFailed();
     try {
         rows_->Count();
     } catch (const VbError& e) {
@@ -65,6 +69,9 @@ void ListModel::FinishCount() {
         rows_.reset();
         Failed(QStringLiteral("DoSearch"), e);
         return;
+    }
+    if (!failedBefore && rows_->IndexFailed()) {
+        emit indexFailed();
     }
     const int all = static_cast<int>(rows_->Size());
     if (all > shown_) {
@@ -102,6 +109,10 @@ QSqlRecord ListModel::Record(int row) const {
 
 long long ListModel::RowsKept() const {
     return rows_ ? rows_->RowsKept() : 0;
+}
+
+bool ListModel::ThroughIndex() const {
+    return rows_ && !rows_->Query().narrowing.isEmpty();
 }
 
 void ListModel::Failed(const QString& procedure, const VbError& e) const {

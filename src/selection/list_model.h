@@ -45,6 +45,8 @@ class ListModel : public QAbstractTableModel {
     QSqlRecord Record(int row) const;
     // Rows held in memory.
     long long RowsKept() const;
+    // Whether the current rows were found through the file database's search index.
+    bool ThroughIndex() const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -54,6 +56,8 @@ class ListModel : public QAbstractTableModel {
   signals:
     // The count of the current query became known.
     void counted();
+    // The search index failed the current query, which was read without it.
+    void indexFailed();
 
   private:
     void FinishCount();

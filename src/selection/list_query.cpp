@@ -34,22 +34,27 @@ ListQuery Names(bool server, QString where, QString order) {
 }
 
 // Narrows a search of all rows through the file database's search index, when the text
-// has enough plain characters for it; the condition itself still decides every row.
-QString Narrowed(const ListQuery& q, const QString& text, bool indexed) {
-    if (!indexed || q.server) {
-        return q.where;
+// has enough plain characters for it.
+void Narrow(ListQuery& q, const QString& text, bool indexed) {
+    if (indexed && !q.server) {
+        q.narrowing = SearchIndexFilter(q.table, text);
     }
-    const QString filter = SearchIndexFilter(q.table, text);
-    return filter.isEmpty() ? q.where : filter + QStringLiteral(" AND (") + q.where + ')';
+}
+
+// " WHERE ...": the condition, within the index's rows when it has them.
+QString WhereClause(const ListQuery& q) {
+    if (q.where.isEmpty()) {
+        return {};
+    }
+    return QStringLiteral(" WHERE ") +
+           (q.narrowing.isEmpty() ? q.where
+                                  : q.narrowing + QStringLiteral(" AND (") + q.where + ')');
 }
 
 }  // namespace
 
 QString ListQuery::Text() const {
-    QString sql = QStringLiteral("SELECT * FROM [") + table + ']';
-    if (!where.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + where;
-    }
+    QString sql = QStringLiteral("SELECT * FROM [") + table + ']' + WhereClause(*this);
     if (!order.isEmpty()) {
         sql += QStringLiteral(" ORDER BY ") + order;
     }
@@ -57,10 +62,8 @@ QString ListQuery::Text() const {
 }
 
 QString ListQuery::KeysText() const {
-    QString sql = QStringLiteral("SELECT [%1] FROM [%2]").arg(key, table);
-    if (!where.isEmpty()) {
-        sql += QStringLiteral(" WHERE ") + where;
-    }
+    const QString sql =
+        QStringLiteral("SELECT [%1] FROM [%2]").arg(key, table) + WhereClause(*this);
     QStringList terms;
     for (const QString& term : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         terms << term.trimmed();
@@ -95,7 +98,7 @@ ListQuery ClientListQuery(bool server, const QString& text, bool indexed) {
     if (!text.isEmpty()) {
         q.where = server ? ContainsAny(true, {"NUM", "F_NAME", "L_NAME", "TELEFON"}, text)
                          : ContainsAny(false, {"F_NAME", "L_NAME", "TELEFON", "NUM"}, text);
-        q.where = Narrowed(q, text, indexed);
+        Narrow(q, text, indexed);
     }
     return q;
 }
@@ -120,7 +123,7 @@ ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString&
         // Without parentheses: the kind restriction binds to the first-name match alone.
         ListQuery q = Names(server, kAllKinds + QStringLiteral(" AND ") + condition,
                             QStringLiteral("OptKey, Tik"));
-        q.where = Narrowed(q, text, indexed);
+        Narrow(q, text, indexed);
         return q;
     }
     // One client's cases are found by the client's number, without the search index.

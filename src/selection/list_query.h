@@ -15,6 +15,10 @@ struct ListQuery {
     QString key;    // the column that names one row: "NUM", "LookForID"
     QString where;  // empty: no condition
     QString order;  // "NUM", "OptKey, Tik" ...; empty: no order
+    // The rows the file database's search index preselects ("rowid IN (...)"), which the
+    // condition then decides; empty: the condition reads every row. Searching without the
+    // index is clearing it.
+    QString narrowing = {};
 
     QString Text() const;  // "SELECT * FROM [table] WHERE ... ORDER BY ..."
     // The first rows of the list. The key breaks ties of the order, so that every
@@ -28,7 +32,7 @@ struct ListQuery {
 
 // The client list: every client, or those whose number, names or telephone contain the
 // text. The wildcard is "*" on a file database and "%" on a server; the text keeps any
-// wildcard the user typed. indexed: the file database has the table's search index.
+// wildcard the user typed. indexed: the file database's search index of the table may serve.
 ListQuery ClientListQuery(bool server, const QString& text, bool indexed = false);
 
 // The name and case list before any search: empty, or a client's own case files.

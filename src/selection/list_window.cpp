@@ -25,6 +25,7 @@
 #include "ui/hebrew_field.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/settings_store.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -139,6 +140,14 @@ bool ListWindow::IsServer() const {
     return TraitsOf(variant_).server;
 }
 
+QString ListWindow::DatabaseName() const {
+    return IsNames() ? QStringLiteral("ZORVA") : QStringLiteral("OFFICE");
+}
+
+QString ListWindow::ListTable() const {
+    return IsNames() ? QStringLiteral("LOOKFOR") : QStringLiteral("CLIENT");
+}
+
 void ListWindow::BuildControls() {
     txtSearch_ = new QLineEdit(this);
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
@@ -214,6 +223,7 @@ void ListWindow::BuildControls() {
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             &ListWindow::UpdateCounter);
     connect(model_, &ListModel::counted, this, &ListWindow::UpdateCounter);
+    connect(model_, &ListModel::indexFailed, this, &ListWindow::GiveUpIndex);
 
     new ListKeys(*this, *txtSearch_, *grid_, [this] { Choose(); });
     QWidget* order[] = {txtSearch_, cmdSearch_, check1_,   grid_,
@@ -248,13 +258,9 @@ void ListWindow::Load() {
     FitToColumns();
 
     Step(LoadFailure, [this] {
-        const QString name = IsNames() ? QStringLiteral("ZORVA") : QStringLiteral("OFFICE");
+        const QString name = DatabaseName();
         db_ = IsServer() ? Database::OpenConnectionString(GetConnectionByDbName(name))
                          : Database::OpenFile(QStringLiteral("\\") + name + QStringLiteral(".MDB"));
-        if (!IsServer()) {
-            indexed_ = HasSearchIndex(
-                *db_, IsNames() ? QStringLiteral("LOOKFOR") : QStringLiteral("CLIENT"));
-        }
         model_->SetQuery(*db_, IsNames() ? NamesOpenQuery(IsServer(), clientNum_)
                                          : ClientListQuery(IsServer(), {}));
     });
@@ -289,12 +295,44 @@ void ListWindow::DoSearch() {
              if (!db_) {
                  throw MakeError(err::ObjectRequired);
              }
-             const QString text = txtSearch_->text();
-             model_->SetQuery(*db_, IsNames()
-                                        ? NamesSearchQuery(IsServer(), clientNum_, text, indexed_)
-                                        : ClientListQuery(IsServer(), text, indexed_));
+             model_->SetQuery(*db_, SearchQuery(txtSearch_->text()));
          });
     ShowFirstRow();
+}
+
+// The search index is checked on the first search that it would serve rather than when the
+// window opens: counting a million names takes a tenth of a second, and a client's case list
+// never searches through it.
+ListQuery ListWindow::SearchQuery(const QString& text) {
+    const bool indexed = index_ != IndexUse::Unused;
+    ListQuery query = IsNames() ? NamesSearchQuery(IsServer(), clientNum_, text, indexed)
+                                : ClientListQuery(IsServer(), text, indexed);
+    if (!query.narrowing.isEmpty() && index_ == IndexUse::Unchecked) {
+        const IndexState state = CheckSearchIndex(db_->Handle(), ListTable()).state;
+        if (state == IndexState::Whole) {
+            index_ = IndexUse::Used;
+        } else if (state == IndexState::Missing) {
+            // An installation that never had it: nothing to repair.
+            index_ = IndexUse::Unused;
+        } else {
+            GiveUpIndex();
+        }
+    }
+    if (index_ == IndexUse::Unused) {
+        query.narrowing.clear();
+    }
+    return query;
+}
+
+// The window searches without the index from now on, which finds the same rows more slowly,
+// and tells the administrator once how to make it whole again.
+void ListWindow::GiveUpIndex() {
+    index_ = IndexUse::Unused;
+    MsgBox(QStringLiteral("אינדקס החיפוש של ") + Isolated(ListTable()) + QStringLiteral(" בקובץ ") +
+               Isolated(DatabaseName() + QStringLiteral(".MDB")) +
+               QStringLiteral(" אינו תקין, ולכן החיפוש נעשה בלעדיו. לבנייתו מחדש יש להריץ:\r\n") +
+               Isolated(QStringLiteral("zorvane-search-index --rebuild ") + DiskPath(MainPath())),
+           vbInformation);
 }
 
 void ListWindow::ShowFirstRow() {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "selection/grid_layout.h"
+#include "selection/list_query.h"
 
 class QCheckBox;
 class QLabel;
@@ -73,10 +74,18 @@ class ListWindow : public QWidget {
     void UpdateCounter();
     bool IsNames() const;
     bool IsServer() const;
+    QString DatabaseName() const;  // "OFFICE", "ZORVA"
+    QString ListTable() const;     // "CLIENT", "LOOKFOR"
+    ListQuery SearchQuery(const QString& text);
+    void GiveUpIndex();
+
+    // Whether searches read through the file database's search index: unknown until the
+    // first search it would serve.
+    enum class IndexUse { Unchecked, Used, Unused };
 
     ListVariant variant_;
     bool loaded_ = false;
-    bool indexed_ = false;  // the file database has the list table's search index
+    IndexUse index_ = IndexUse::Unchecked;
     bool isCancel_ = false;
     QString clientNum_;
     QString layoutFile_;

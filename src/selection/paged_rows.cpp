@@ -7,6 +7,7 @@
 
 #include "data/data_errors.h"
 #include "data/database.h"
+#include "util/errors.h"
 
 namespace zv {
 namespace {
@@ -37,9 +38,30 @@ QString KeyText(const QVariant& key) {
 
 }  // namespace
 
+// A damaged search index fails the statements that read through it, though the table is
+// whole: such a statement is read again without the index, which gives the same rows.
+template <typename Read>
+void PagedRows::ReadNarrowed(const Read& read) {
+    try {
+        read();
+    } catch (const VbError&) {
+        if (query_.narrowing.isEmpty()) {
+            throw;
+        }
+        query_.narrowing.clear();
+        read();
+        // Only now is it known that the index, not the database, failed.
+        indexFailed_ = true;
+    }
+}
+
 PagedRows::PagedRows(Database& db, ListQuery query) : db_(db), query_(std::move(query)) {
     Page first;
-    ReadAll(db_, query_.FirstRowsText(kPage), [&](QSqlQuery& q) { first.push_back(q.record()); });
+    ReadNarrowed([&] {
+        first.clear();
+        ReadAll(db_, query_.FirstRowsText(kPage),
+                [&](QSqlQuery& q) { first.push_back(q.record()); });
+    });
     if (static_cast<int>(first.size()) < kPage) {
         counted_ = true;
         for (const auto& row : first) {
@@ -55,7 +77,10 @@ void PagedRows::Count() {
         return;
     }
     std::vector<QVariant> keys;
-    ReadAll(db_, query_.KeysText(), [&](QSqlQuery& q) { keys.push_back(q.value(0)); });
+    ReadNarrowed([&] {
+        keys.clear();
+        ReadAll(db_, query_.KeysText(), [&](QSqlQuery& q) { keys.push_back(q.value(0)); });
+    });
     keys_ = std::move(keys);
     counted_ = true;
     // The first rows stand only if the list has not changed in between.

@@ -36,14 +36,21 @@ class PagedRows {
     QSqlRecord Row(long long position);
     // The rows held in memory.
     long long RowsKept() const;
+    // The query as read: without its narrowing once the search index failed it.
+    const ListQuery& Query() const { return query_; }
+    // Whether a statement failed through the search index and was read again without it.
+    bool IndexFailed() const { return indexFailed_; }
 
   private:
     using Page = std::vector<QSqlRecord>;
     const Page& PageOf(long long page);
+    template <typename Read>
+    void ReadNarrowed(const Read& read);
 
     Database& db_;
     ListQuery query_;
     bool counted_ = false;
+    bool indexFailed_ = false;
     std::vector<QVariant> keys_;
     std::map<long long, Page> pages_;
     std::list<long long> recent_;  // most recently used page first

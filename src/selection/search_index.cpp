@@ -1,9 +1,11 @@
 #include "selection/search_index.h"
 
+#include <QMap>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 
-#include "data/data_errors.h"
-#include "data/database.h"
 #include "data/jet_functions.h"
 #include "data/values.h"
 
@@ -11,6 +13,10 @@ namespace zv {
 namespace {
 
 constexpr int kTrigram = 3;
+
+// The tables FTS5 keeps an index in, and the triggers that keep it in step with its table.
+const char* const kShadowTables[] = {"data", "idx", "docsize", "config"};
+const char* const kTriggers[] = {"INSERT", "DELETE", "UPDATE"};
 
 // Characters that the index folds as the window's LIKE does (also the letters outside ASCII
 // that fold into it, such as the Kelvin sign): ASCII and Hebrew.
@@ -21,16 +27,84 @@ bool FoldsAlike(QChar c) {
 
 }  // namespace
 
-bool HasSearchIndex(Database& db, const QString& table) {
-    QSqlQuery q(db.Handle());
+IndexCheck CheckSearchIndex(const QSqlDatabase& db, const QString& table) {
+    const QString index = table + QStringLiteral("_FTS");
+    QSqlQuery q(db);
     q.setForwardOnly(true);
+    const auto unreadable = [&q] {
+        return IndexCheck{IndexState::Damaged, q.lastError().databaseText()};
+    };
+
+    // The index's objects, by their names in upper case (SQLite's names compare without case),
+    // with the table each belongs to.
     q.prepare(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"));
-    q.addBindValue(table + QStringLiteral("_FTS"));
-    if (!q.exec() || !q.next()) {
-        throw EngineError(Engine::Sqlite, q.lastError());
+        QStringLiteral("SELECT name, upper(tbl_name) FROM sqlite_master "
+                       "WHERE upper(substr(name, 1, ?)) = upper(?)"));
+    q.addBindValue(index.size());
+    q.addBindValue(index);
+    if (!q.exec()) {
+        return unreadable();
     }
-    return q.value(0).toInt() > 0;
+    QMap<QString, QString> objects;
+    QStringList names;
+    while (q.next()) {
+        names << q.value(0).toString();
+        objects.insert(names.last().toUpper(), q.value(1).toString());
+    }
+    const auto missing = [&objects](const QString& name) {
+        return !objects.contains(name.toUpper());
+    };
+    if (missing(index)) {
+        if (objects.isEmpty()) {
+            return {IndexState::Missing, {}};
+        }
+        // Triggers left behind make every write to the table fail.
+        return {IndexState::Damaged,
+                QStringLiteral("%1 is missing, %2 left behind").arg(index, names.join(", "))};
+    }
+    QStringList lacking;
+    for (const char* shadow : kShadowTables) {
+        const QString name = index + QLatin1Char('_') + QLatin1String(shadow);
+        if (missing(name)) {
+            lacking << name;
+        }
+    }
+    if (!lacking.isEmpty()) {
+        return {IndexState::Damaged, lacking.join(", ") + QStringLiteral(" missing")};
+    }
+
+    QStringList why;
+    for (const char* trigger : kTriggers) {
+        const QString name = index + QLatin1Char('_') + QLatin1String(trigger);
+        if (objects.value(name.toUpper()) != table.toUpper()) {
+            why << QStringLiteral("trigger %1 missing").arg(name);
+        }
+    }
+    // The index lists the rows it holds in its docsize table. Equal counts and equal first and
+    // last numbers mean the same numbers: a VACUUM that renumbers the rows of a table without
+    // an INTEGER PRIMARY KEY numbers them from 1 without gaps, so whenever it moves a row it
+    // changes the first or the last number.
+    if (!q.exec(QStringLiteral("SELECT (SELECT count(*) FROM [%1]), (SELECT count(*) FROM [%2]), "
+                               "(SELECT min(rowid) FROM [%1]), (SELECT min(id) FROM [%2]), "
+                               "(SELECT max(rowid) FROM [%1]), (SELECT max(id) FROM [%2])")
+                    .arg(table, index + QStringLiteral("_docsize"))) ||
+        !q.next()) {
+        return unreadable();
+    }
+    const auto at = [&q](int i) { return q.value(i).toLongLong(); };
+    if (at(0) != at(1)) {
+        why << QStringLiteral("it holds %1 rows, the table %2").arg(at(1)).arg(at(0));
+    } else if (at(2) != at(3) || at(4) != at(5)) {
+        why << QStringLiteral("its rows are numbered %1 to %2, the table's %3 to %4 (renumbered)")
+                   .arg(at(3))
+                   .arg(at(5))
+                   .arg(at(2))
+                   .arg(at(4));
+    }
+    if (!why.isEmpty()) {
+        return {IndexState::OutOfDate, why.join(QStringLiteral("; "))};
+    }
+    return {IndexState::Whole, {}};
 }
 
 QString SearchIndexFilter(const QString& table, const QString& text) {

@@ -3,16 +3,33 @@
 // of the searched columns, kept in step by triggers (schema/sqlite.sql). It finds the rows
 // that hold a piece of three or more plain characters of the search text among a million
 // without reading them all; the window's own condition then decides each of those rows.
+//
+// Other programs of the suite write the table and know nothing of the index, so a search
+// trusts it only while it is known to be whole, and reads without it otherwise.
 
 #include <QString>
 
+class QSqlDatabase;
+
 namespace zv {
 
-class Database;
+enum class IndexState {
+    Missing,    // never made: searches read every row, as before there was one
+    Whole,      // its triggers are there and it holds the table's rows under their numbers
+    OutOfDate,  // it lacks rows or changes, or holds them under other numbers
+    Damaged,    // part of it is gone or cannot be read
+};
 
-// Whether the open file database has the search index of the table ("CLIENT", "LOOKFOR").
-// Throws VbError.
-bool HasSearchIndex(Database& db, const QString& table);
+struct IndexCheck {
+    IndexState state;
+    QString why;  // for the administrator; empty when whole or missing
+};
+
+// The checks that cost little enough for every window that searches: the index's tables and
+// triggers are there, and it holds as many rows as the table, numbered alike. Damage inside
+// the index's pages shows only when a search reads them. Never throws: an index that cannot
+// be read is damaged.
+IndexCheck CheckSearchIndex(const QSqlDatabase& db, const QString& table);
 
 // "rowid IN (SELECT rowid FROM <table>_FTS WHERE ... MATCH ...)": the rows whose searched
 // columns hold every piece of the text that the index can look up; empty when the text

@@ -17,10 +17,14 @@ QString StandardDescription(long number) {
             return QStringLiteral("Overflow");
         case err::TypeMismatch:
             return QStringLiteral("Type mismatch");
+        case err::BadFileName:
+            return QStringLiteral("Bad file name or number");
         case err::FileNotFound:
             return QStringLiteral("File not found");
         case err::FileAlreadyExists:
             return QStringLiteral("File already exists");
+        case err::DiskFull:
+            return QStringLiteral("Disk full");
         case err::PermissionDenied:
             return QStringLiteral("Permission denied");
         case err::PathFileAccess:

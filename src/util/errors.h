@@ -12,8 +12,10 @@ namespace zv {
 namespace err {
 constexpr long Overflow = 6;
 constexpr long TypeMismatch = 13;
+constexpr long BadFileName = 52;
 constexpr long FileNotFound = 53;
 constexpr long FileAlreadyExists = 58;
+constexpr long DiskFull = 61;
 constexpr long PermissionDenied = 70;
 constexpr long PathFileAccess = 75;
 constexpr long PathNotFound = 76;

@@ -36,6 +36,16 @@ VbError FsError(int code) {
             return MakeError(err::PermissionDenied);
         case EEXIST:
             return MakeError(err::FileAlreadyExists);
+        case ENOSPC:
+#ifdef EDQUOT
+        case EDQUOT:
+#endif
+        case EFBIG:
+            return MakeError(err::DiskFull);
+        case EINVAL:
+        case EILSEQ:
+        case ENAMETOOLONG:
+            return MakeError(err::BadFileName);
         default:
             return MakeError(err::PathFileAccess);
     }

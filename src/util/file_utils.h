@@ -24,7 +24,8 @@ bool IsFileExist(const QString& path, bool deleteIfExist = false, bool createIfM
 bool IsFolderExist(const QString& path, bool createIfMissing = false);
 
 // The runtime's error for a failed file-system call with this errno value (76 path not
-// found, 70 permission denied, 58 file already exists, else 75).
+// found, 70 permission denied, 58 file already exists, 61 disk full, 52 a name the file
+// system does not take, else 75).
 VbError FileSystemError(int code);
 
 // Creates one folder whose parent exists (an existing folder is fine); throws the

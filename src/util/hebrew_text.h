@@ -9,6 +9,12 @@ namespace zv {
 
 QString DecodeUtf8OrWindows1255(const QByteArray& bytes);
 
+// Windows-1255 by the code page's own table, the same on every platform (a Qt without ICU
+// has no decoder for it). The bytes the code page leaves undefined read as U+FFFD; a
+// character it cannot hold is written as "?", as Windows writes it.
+QString DecodeWindows1255(const QByteArray& bytes);
+QByteArray EncodeWindows1255(const QString& text);
+
 // A left-to-right run (a date, a path, a number) set apart inside a right-to-left message,
 // between the Unicode isolate marks, so that it reads in its own order.
 QString Isolated(const QString& ltrRun);

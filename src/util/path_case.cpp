@@ -45,14 +45,14 @@ QString PathIgnoringCase(const QString& path) {
         from = 1;
     }
     QString found = disk.left(from);
+    bool missing = false;
     for (const QString& name : disk.mid(from).split(sep, Qt::SkipEmptyParts)) {
         if (!found.isEmpty() && !found.endsWith(sep)) {
             found += sep;
         }
-        found = EntryIgnoringCase(found, name);
-        if (found.isEmpty()) {
-            return path;
-        }
+        const QString entry = missing ? QString() : EntryIgnoringCase(found, name);
+        missing = entry.isEmpty();
+        found = missing ? found + name : entry;
     }
     return found;
 }

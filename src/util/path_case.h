@@ -10,7 +10,8 @@ namespace zv {
 // The path of the file or folder that path names when case is ignored: path itself when
 // it exists as spelled; otherwise, folder by folder, the entry whose name differs only in
 // case wherever the exact name is missing (in the disk's spelling, "/" or "\" as the
-// platform has it). path itself when no such entry exists.
+// platform has it). From the first level that has no such entry on, the names are kept as
+// written: what is made there then lands in the folders that exist.
 QString PathIgnoringCase(const QString& path);
 
 }  // namespace zv

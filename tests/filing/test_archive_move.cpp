@@ -1,14 +1,19 @@
 // The move into the archive as real zorvane-filer processes make it: many filers on one name
 // at once, filers killed at any moment and run again, names and folders that must be refused,
-// the same content filed twice, and a hard link on one file system against a copy across two.
+// the same content filed twice, a full disk, and a hard link on one file system against a copy
+// across two. Built once more with ZV_EXFAT, the archive on an exFAT disk mounted at DOCS, as
+// offices bring it from Windows: no hard links, no O_TMPFILE, no rename that refuses to
+// replace, and names that ignore case.
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
+#include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QtTest>
 #include <memory>
 #include <optional>
@@ -47,8 +52,31 @@ mode_t Mode(const QString& path) {
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-// One batch filing of a.pdf: options (split at "|"), what the test puts in place first, the
-// exit status, and the archived path below DOCS or a line of the message.
+// The archive's folders (DOCS in whatever case), relative to MainPath.
+QStringList ArchiveFolders(const QString& mainPath) {
+    QStringList folders;
+    const QDir root(mainPath);
+    QDirIterator it(mainPath, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString rel = root.relativeFilePath(it.next());
+        if (rel.section('/', 0, 0).compare(u"DOCS"_s, Qt::CaseInsensitive) == 0) {
+            folders << rel;
+        }
+    }
+    return folders;
+}
+
+constexpr char kExfat[] = "an exFAT disk is mounted by root (scripts/install-deps)";
+
+// Where the build asks for it, a fresh exFAT disk of that size mounted at the fixture's DOCS.
+std::unique_ptr<ExfatDisk> ArchiveDisk(const FilingFixture& f, qint64 bytes) {
+    return ZV_EXFAT ? std::make_unique<ExfatDisk>(f.Docs(), bytes) : nullptr;
+}
+
+// One batch filing of a.pdf: options (split at "|"); what the test puts in place first (items
+// split at ";", their fields at "|"); the exit status; and the archived path below DOCS or
+// the parts of the message (split at "|").
 struct Case {
     QString options;
     QString setup;
@@ -70,6 +98,7 @@ class TestArchiveMove : public QObject {
     void killedAtAnyMoment();
     void refusedOrSettled_data();
     void refusedOrSettled();
+    void fullDisk();
     void linkOnOneDiskCopyAcrossTwo();
 };
 
@@ -79,15 +108,20 @@ void TestArchiveMove::initTestCase() {
 
 void TestArchiveMove::manyFilersOneName_data() {
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("one --name") << QStringList{"--name", "same"};
-    QTest::newRow("--number") << QStringList{"--number"};
+    QTest::addColumn<int>("filed");
+    QTest::newRow("one --name") << QStringList{"--name", "same"} << 1;
+    QTest::newRow("--number") << QStringList{"--number"} << 32;
 }
 
 // 32 documents aimed at one name at one moment: none replaces another. The archive and the
-// sources left hold exactly the 32 documents, each archived one with its row.
+// sources left hold exactly the 32 documents, each archived one with its row; one name takes
+// one of them, numbers take all.
 void TestArchiveMove::manyFilersOneName() {
     QFETCH(QStringList, options);
+    QFETCH(int, filed);
     FilingFixture f(ZV_SERVER);
+    const auto disk = ArchiveDisk(f, 16 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     constexpr int n = 32;
     const QString barrier = f.DataDir() + u"/../go"_s;
     QList<QByteArray> originals;
@@ -113,6 +147,7 @@ void TestArchiveMove::manyFilersOneName() {
         }
     }
     const QString folder = f.Docs() + u"/DOC1001"_s;
+    QCOMPARE(FolderEntries(folder).size(), filed);
     for (const QString& name : FolderEntries(folder)) {
         found << Digest(Content(folder + '/' + name));
         QCOMPARE(RowsOf(u"DOC1001/"_s + name), 1);
@@ -124,8 +159,13 @@ void TestArchiveMove::manyFilersOneName() {
 
 void TestArchiveMove::killedAtAnyMoment_data() {
     QTest::addColumn<bool>("across");
-    QTest::newRow("one disk") << false;
-    QTest::newRow("across file systems") << true;
+    QTest::addColumn<bool>("replace");  // a file of the name is there, and replaced
+    QTest::newRow("one disk") << false << false;
+    // Onto exFAT from the inbox's ext4 is across already.
+    if (!ZV_EXFAT) {
+        QTest::newRow("across file systems") << true << false;
+    }
+    QTest::newRow("replacing") << false << true;
 }
 
 // Filers killed at random moments and at each call that makes a step of a filing durable,
@@ -136,9 +176,12 @@ void TestArchiveMove::killedAtAnyMoment_data() {
 // folder, journal, database, journal gone), the same for UMEMO, unlink (the source), and
 // unlink and fsync (the filing's journal gone). Across file systems a first linkat fails
 // (EXDEV), and the copy adds an fsync and a linkat of the unnamed file. The counts are taken
-// from a traced filing, so calls added later are killed at too.
+// from a traced filing, so calls added later are killed at too. On exFAT the document is
+// copied, and named by a reservation that its copy is renamed over. A file replaced is moved
+// aside first, and goes once the rows are in.
 void TestArchiveMove::killedAtAnyMoment() {
     QFETCH(bool, across);
+    QFETCH(bool, replace);
     if (ZV_SERVER) {
         QSKIP("the file databases show what a kill leaves; the server rolls back alike");
     }
@@ -150,6 +193,8 @@ void TestArchiveMove::killedAtAnyMoment() {
         ZV_REQUIRE_MACHINE(other->Mounted(), "a second file system is mounted by root");
     }
     FilingFixture f;
+    const auto disk = ArchiveDisk(f, 256 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     const int randomKills = qEnvironmentVariableIntValue("ZV_KILLS") > 0
                                 ? qEnvironmentVariableIntValue("ZV_KILLS")
                                 : 100;
@@ -167,6 +212,7 @@ void TestArchiveMove::killedAtAnyMoment() {
         return QByteArray::number(i) + QByteArray((1 << 20) + i, 'x');
     };
     const auto name = [](int i) { return u"doc-%1"_s.arg(i); };
+    const QString folder = f.Docs() + u"/DOC1001"_s;
     QStringList sources;
     QStringList filed;
     // Puts the source of document i in place.
@@ -174,9 +220,14 @@ void TestArchiveMove::killedAtAnyMoment() {
         const QString fileName = name(i) + u".pdf"_s;
         sources << (across ? other->Path() + '/' + fileName : f.Source(fileName, content(i)));
         filed << fileName;
-        return !across || WriteFile(sources.back(), content(i));
+        return (!across || WriteFile(sources.back(), content(i))) &&
+               (!replace || WriteFile(folder + '/' + fileName, "replaced"));
     };
-    const QStringList options{"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30"};
+    QStringList options{"--batch", "--client", "1001", "--reminder", "20-03-2026 09:30"};
+    if (replace) {
+        options << "--on-clash"
+                << "overwrite";
+    }
     // Files document i, under the wrapper's program when there is one.
     const auto start = [&](QProcess& p, const QStringList& wrapper, int i) {
         const QStringList command = wrapper + QStringList{ZV_FILER} + options +
@@ -190,7 +241,6 @@ void TestArchiveMove::killedAtAnyMoment() {
         p.setProcessEnvironment(environment);
         p.start(command.front(), command.mid(1));
     };
-    const QString folder = f.Docs() + u"/DOC1001"_s;
     // What is wrong with document i and around it; empty when all is as it should be.
     const auto faults = [&](int i) {
         QStringList wrong;
@@ -310,46 +360,111 @@ void TestArchiveMove::killedAtAnyMoment() {
 
 void TestArchiveMove::refusedOrSettled_data() {
     QTest::addColumn<Case>("c");
+    const auto row = [](const char* name, const Case& c) { QTest::newRow(name) << c; };
     const QString pdf = u"DOC1001/a.pdf"_s;
+    const QString hebrew = u"a"_s + QString(125, u'ש');
+    const QString reserved = u"שם שמור של Windows|"_s;
+    const QString folder = u"אינו יכול לשמש שם של ספרייה|"_s;
     // Case numbers and codes are text that people type into the suite.
-    QTest::newRow("case number leads out of the archive")
-        << Case{"--case|../../..", "case ../../..", 1, "יוצאת מספריית המסמכים"};
-    QTest::newRow("control character and direction mark removed")
-        << Case{"--name|in\u202Efdp.exe\nvoice", "", 0, "DOC1001/infdp.exevoice.pdf"};
-    QTest::newRow("name of 252 bytes")
-        << Case{"--name|" + QString(248, 'n'), "", 0, "DOC1001/" + QString(248, 'n') + ".pdf"};
-    QTest::newRow("name of 256 bytes")
-        << Case{"--name|" + QString(126, u'ש'), "", 1, "שם הקובץ ארוך מדי"};
-    QTest::newRow("same content filed under another name") << Case{
-        "", "twin", 1, "מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :\n%D/DOC1001/twin.pdf"};
-    QTest::newRow("same content filed, filed anyway")
-        << Case{"--on-duplicate|file", "twin", 0, pdf};
-    QTest::newRow("already filed under its name")
-        << Case{"", "filed", 1, "המסמך כבר תויק בשם :\n%D/" + pdf};
+    row("case number leads out of the archive",
+        {"--case|../../..", "case|N|../../..|x", 1, "יוצאת מספריית המסמכים"});
+    row("control character and direction mark removed",
+        {"--name|in\u202Efdp.exe\nvoice", "", 0, "DOC1001/infdp.exevoice.pdf"});
+    row("name of 256 bytes", {"--name|" + QString(126, u'ש'), "", 1, "שם הקובץ ארוך מדי"});
+    row("same content filed under another name",
+        {"", "row|DOC1001/twin.pdf", 1,
+         "מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :\n%D/DOC1001/twin.pdf"});
+    row("same content filed, filed anyway",
+        {"--on-duplicate|file", "row|DOC1001/twin.pdf", 0, pdf});
+    row("already filed under its name",
+        {"", "row|DOC1001/a.pdf", 1, "המסמך כבר תויק בשם :\n%D/" + pdf});
     // A filer killed while it copied across file systems left its temporary file.
-    QTest::newRow("a killed filer's temporary file removed") << Case{"", "debris", 0, pdf};
+    row("a killed filer's temporary file removed",
+        {"", "file|DOC1001/.zorvane-filer-999999999-1-0.part", 0, pdf});
     // An earlier filing stopped between the copy and the row.
-    QTest::newRow("its own copy without a row is finished") << Case{"", "unrecorded", 0, pdf};
+    row("its own copy without a row is finished", {"", "copy|DOC1001/a.pdf", 0, pdf});
+    // Folders copied from Windows keep the case they had there; the filing takes them as
+    // they are.
+    row("client folder in another case", {"", "folder|doc1001", 0, "doc1001/a.pdf"});
+    row("case folders in another case",
+        {"--case|77", "case|N|77|x;folder|doc1001/n", 0, "doc1001/n/77/a.pdf"});
+    row("filed in the client folder in another case",
+        {"", "row|doc1001/a.pdf", 1, "המסמך כבר תויק בשם :\n%D/doc1001/a.pdf"});
+    row("name taken in the client folder in another case",
+        {"", "file|doc1001/a.pdf", 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/doc1001/a.pdf"});
+    row("numbered in the client folder in another case",
+        {"--number", "file|doc1001/S1.pdf", 0, "doc1001/S2.pdf"});
+    row("name taken in another case",
+        {"", "file|DOC1001/A.PDF", 1, "המסמך לא תויק :\n%D/DOC1001/A.PDF"});
+    row("name in another case replaced",
+        {"--on-clash|overwrite", "file|DOC1001/A.PDF", 0, "DOC1001/A.PDF"});
+    row("name replaced", {"--on-clash|overwrite", "file|DOC1001/a.pdf", 0, pdf});
+    if (!ZV_EXFAT) {
+        row("archive folder in another case", {"", "docs", 0, "../docs/DOC1001/a.pdf"});
+    }
+    // Names and folders are settled before any database is asked: the file databases suffice.
+    if (ZV_SERVER) {
+        return;
+    }
+    row("plain", {"", "", 0, pdf});
+    row("name of 255 bytes",
+        {"--name|" + QString(251, 'n'), "", 0, "DOC1001/" + QString(251, 'n') + ".pdf"});
+    row("Hebrew name of 255 bytes", {"--name|" + hebrew, "", 0, "DOC1001/" + hebrew + ".pdf"});
+    // Windows drops a name's trailing blanks and dots, and keeps device names for itself.
+    row("trailing blank dropped", {"--name|abd ", "", 0, "DOC1001/abd.pdf"});
+    row("trailing dots and blanks dropped", {"--name|abd. .", "", 0, "DOC1001/abd.pdf"});
+    row("nothing but blanks and dots", {"--name| . .", "", 1, "חובה לקבוע שם למסמך שישמר"});
+    row("device name", {"--name|nul", "", 1, reserved + "nul"});
+    row("device name in mixed case", {"--name|Com1", "", 1, reserved + "Com1"});
+    row("device name with an extension", {"--name|lpt9.txt", "", 1, reserved + "lpt9"});
+    row("device name with a trailing blank and dot", {"--name|aux .", "", 1, reserved + "aux"});
+    row("device name, a blank before the extension", {"--name|prn .txt", "", 1, reserved + "prn"});
+    row("device name inside a word", {"--name|CONTRACT", "", 0, "DOC1001/CONTRACT.pdf"});
+    row("device number past 9", {"--name|com10", "", 0, "DOC1001/com10.pdf"});
+    row("device name with a digit", {"--name|nul1", "", 0, "DOC1001/nul1.pdf"});
+    // A folder named by the client or the case must open on Windows; "/" and "\" part
+    // folders, as they do there.
+    row("case number with a colon", {"--case|9:1", "case|N|9:1|x", 1, folder + "מספר התיק|9:1"});
+    row("case number ending in a dot", {"--case|9.", "case|N|9.|x", 1, folder + "מספר התיק|9."});
+    row("case number ending in a blank", {"--case|9 ", "case|N|9 |x", 1, folder + "מספר התיק|9 "});
+    row("case number a device name", {"--case|con", "case|N|con|x", 1, folder + "מספר התיק|con"});
+    row("case code with a quote",
+        {"--case|7", "case|H|7|עו\"ד-90", 1, folder + "קוד התיק|עו\"ד-90"});
+    row("client number with a quote",
+        {"--client|1\"2", "client|1\"2", 1, folder + "מספר הלקוח|1\"2"});
+    row("case number with a slash", {"--case|9/1", "case|N|9/1|x", 0, "DOC1001/N/9/1/a.pdf"});
+    row("case number with a backslash", {"--case|9\\1", "case|N|9\\1|x", 0, "DOC1001/N/9/1/a.pdf"});
 }
 
 void TestArchiveMove::refusedOrSettled() {
     QFETCH(Case, c);
     FilingFixture f(ZV_SERVER);
+    const auto disk = ArchiveDisk(f, 16 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     const QString source = f.Source(u"a.pdf"_s, "content");
-    if (c.setup == "case ../../..") {
-        Execute(u"ZORVA"_s,
-                u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code) VALUES "
-                "('1001', 1, 'N', '../../..', 'x')"_s);
-    } else if (c.setup == "twin" || c.setup == "filed") {
-        const QString rel = c.setup == "twin" ? u"DOC1001/twin.pdf"_s : u"DOC1001/a.pdf"_s;
-        f.ArchiveFile(rel, "content");
-        Execute(u"MDOCS"_s, "INSERT INTO DOCS (FULLNAME) VALUES ('" + FullName(rel) + "')");
-    } else if (c.setup == "debris") {
-        f.ArchiveFile(u"DOC1001/.zorvane-filer-999999999-1-0.part"_s, "half");
-    } else if (c.setup == "unrecorded") {
-        f.ArchiveFile(u"DOC1001/a.pdf"_s, "content");
+    for (const QString& item : c.setup.split(';', Qt::SkipEmptyParts)) {
+        const QStringList v = item.split('|');
+        if (v[0] == u"case"_s) {
+            Execute(u"ZORVA"_s,
+                    u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code) VALUES "
+                    "('1001', 1, '%1', '%2', '%3')"_s.arg(v[1], v[2], v[3]));
+        } else if (v[0] == u"client"_s) {
+            Execute(u"OFFICE"_s, "INSERT INTO CLIENT (NUM) VALUES ('" + v[1] + "')");
+        } else if (v[0] == u"folder"_s) {
+            QVERIFY(QDir().mkpath(f.Docs() + '/' + v[1]));
+        } else if (v[0] == u"docs"_s) {
+            QVERIFY(QDir(f.DataDir()).rename(u"DOCS"_s, u"docs"_s));
+        } else {
+            // Another document, a copy of the source, or a copy filed with its row.
+            f.ArchiveFile(v[1], v[0] == u"file"_s ? "other" : "content");
+            if (v[0] == u"row"_s) {
+                Execute(u"MDOCS"_s,
+                        "INSERT INTO DOCS (FULLNAME) VALUES ('" + FullName(v[1]) + "')");
+            }
+        }
     }
     const QStringList before = f.State();
+    const QStringList folders = ArchiveFolders(f.DataDir());
 
     const ProcessResult r =
         f.RunBatch(QStringList{"--client", "1001"} +
@@ -357,24 +472,80 @@ void TestArchiveMove::refusedOrSettled() {
                    1, source, u"a"_s);
 
     QCOMPARE(r.status, c.status);
+    // On a disk that ignores case, a path in any case names the file.
+    const Qt::CaseSensitivity cs = ZV_EXFAT ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QStringList made = ArchiveFolders(f.DataDir());
+    made.removeIf([&](const QString& folder) { return folders.contains(folder); });
     if (c.status == 1) {
-        QVERIFY2(r.err.contains(c.result.replace(u"%D"_s, f.Docs())), qPrintable(r.err));
+        for (const QString& part : c.result.replace(u"%D"_s, f.Docs()).split('|')) {
+            QVERIFY2(r.err.contains(part, cs), qPrintable(r.err));
+        }
         QCOMPARE(f.State(), before);
         QCOMPARE(Content(source), QByteArray("content"));
+        // The client's folder comes with choosing the client, as in the dialog.
+        made.removeAll(u"DOCS/DOC1001"_s);
+        QCOMPARE(made, QStringList());
         return;
     }
-    QCOMPARE(r.out, f.Docs() + '/' + c.result + '\n');
-    QCOMPARE(Content(f.Docs() + '/' + c.result), QByteArray("content"));
-    QCOMPARE(RowsOf(c.result), 1);
+    const QString archived = QDir::cleanPath(f.Docs() + '/' + c.result);
+    QVERIFY2(r.out.compare(archived + '\n', cs) == 0, qPrintable(r.out));
+    // Read under the name told: for a moment the FUSE driver still gives a replaced file's
+    // size under another spelling.
+    QCOMPARE(Content(r.out.chopped(1)), QByteArray("content"));
+    const QString rel = QDir(f.DataDir()).relativeFilePath(archived);
+    // Compared here, since a file database compares FULLNAME without case.
+    const QString fullName = '\\' + QString(rel).replace('/', '\\');
+    const QList<QVariantMap> rows = Rows(u"MDOCS"_s, u"SELECT FULLNAME FROM DOCS"_s);
+    QCOMPARE(std::count_if(rows.begin(), rows.end(),
+                           [&](const QVariantMap& row) {
+                               return row["FULLNAME"].toString().compare(fullName, cs) == 0;
+                           }),
+             1);
     QVERIFY(!QFile::exists(source));
-    const QString entries = FolderEntries(f.Docs() + u"/DOC1001"_s).join(' ');
-    QVERIFY2(!entries.contains(u".zorvane-filer-"_s), qPrintable(entries));
+    // No folder but the document's, nothing of the filer's beside it, no other spelling.
+    made.removeIf([&](const QString& folder) { return rel.startsWith(folder + '/', cs); });
+    QCOMPARE(made, QStringList());
+    const QString name = QFileInfo(archived).fileName();
+    for (const QString& entry : FolderEntries(QFileInfo(archived).path())) {
+        QVERIFY2(
+            !entry.startsWith(u".zorvane-filer-"_s) &&
+                (entry.compare(name, cs) == 0 || entry.compare(name, Qt::CaseInsensitive) != 0),
+            qPrintable(entry));
+    }
+}
+
+// A document larger than the archive disk's free space (a small exFAT disk, or else a tmpfs of
+// 1 MiB at DOCS) is refused with that cause, and leaves nothing behind: no partial copy, no
+// reservation, no row.
+void TestArchiveMove::fullDisk() {
+    FilingFixture f(ZV_SERVER);
+    const auto disk = ArchiveDisk(f, 4 << 20);
+    ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
+    std::optional<OtherFileSystem> tmpfs;
+    if (!disk) {
+        tmpfs.emplace("size=1m", f.Docs());
+        ZV_REQUIRE_MACHINE(tmpfs->Mounted(), "a tmpfs is mounted by root");
+        qInfo("tmpfs mounted: %s", qPrintable(MountAt(f.Docs())));
+    }
+    const qint64 size = QStorageInfo(f.Docs()).bytesAvailable() + (1 << 20);
+    const QString source = f.Source(u"big.pdf"_s, QByteArray(size, 'x'));
+    const QStringList before = f.State();
+
+    const ProcessResult r = f.RunBatch({"--client", "1001"}, 1, source, u"big"_s);
+
+    QCOMPARE(r.status, 1);
+    QVERIFY2(r.err.contains(u"אין די מקום פנוי בדיסק"_s), qPrintable(r.err));
+    QCOMPARE(f.State(), before);
+    QCOMPARE(Content(source).size(), size);
 }
 
 // On one file system the archived file is the source's own inode, with the folder's
 // permissions and the moment of filing as its creation; across two it is a copy, and no
 // temporary file stays.
 void TestArchiveMove::linkOnOneDiskCopyAcrossTwo() {
+    if (ZV_EXFAT) {
+        QSKIP("exFAT has no hard links: every filing onto it is a copy");
+    }
     FilingFixture f(ZV_SERVER);
     const QString source = f.Source(u"scan.pdf"_s, "scanned");
     QVERIFY(::chmod(QFile::encodeName(source).constData(), 0600) == 0);

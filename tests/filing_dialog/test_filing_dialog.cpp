@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableView>
 
 #include "controls/date_box.h"
 #include "controls/gdate.h"
@@ -18,6 +19,8 @@
 #include "dialogs/frm_get_users.h"
 #include "filing_dialog/folder_view.h"
 #include "recording_keyboard.h"
+#include "selection/list_model.h"
+#include "selection/list_window.h"
 #include "test_files.h"
 #include "util/keyboard_layout.h"
 
@@ -413,6 +416,14 @@ class TestFilingDialog : public QObject {
         const QString noName = u"חובה לקבוע שם למסמך שישמר"_s;
         const QString none, cleared = u"-"_s, april = u"01-04-2026"_s;
         QTest::newRow("blanks") << u"  "_s << none << u""_s << noName << u"  "_s << false;
+        // Windows drops blanks and dots at a name's end, and cannot open its device names.
+        QTest::newRow("blanks and dots")
+            << u". ."_s << none << u""_s << noName << u". ."_s << false;
+        QTest::newRow("device name")
+            << u"Nul "_s << none << u""_s
+            << u"השם \"Nul\" הוא שם שמור של Windows להתקן (CON, PRN, AUX, NUL, COM1-COM9, "
+               "LPT1-LPT9) ואינו יכול לשמש שם של מסמך."_s
+            << u"Nul "_s << false;
         QTest::newRow("time 25:70")
             << kName << april << u"25:70"_s
             << u"שעת תזכורת אינה תקינה : \u206625:70\u2069\r\nיש לקלוט שעה בין 00:00 ל-23:59"_s
@@ -471,6 +482,44 @@ class TestFilingDialog : public QObject {
         QVERIFY2(f.Ui().Texts().endsWith(u"בעיה בבניית ספריית לקוח/תיק\r\n\u20661002\u2069"_s),
                  qPrintable(f.Ui().Texts().join(u'|')));
         QCOMPARE(d.DirToSave(), before);
+    }
+
+    // A case whose number Windows cannot have in a folder's name is not taken: the labels and
+    // the target stay with the client, and the user is told which value to correct.
+    void caseWindowsCannotHave() {
+        DialogFixture f;
+        FrmGetDocDet& d = Shown(f);
+        f.Exec(u"ZORVA"_s,
+               u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code) VALUES "
+               "('1001', 1, 'N', '9:1', 'x')"_s);
+        f.Ui().QueueModal([](QWidget& list) {
+            list.findChild<QLineEdit*>(u"txtSearch"_s)->setText(u"1001"_s);
+            QTest::keyClick(list.findChild<QLineEdit*>(u"txtSearch"_s), Qt::Key_Return);
+            list.findChild<QPushButton*>(u"CmdOK"_s)->click();
+        });
+        f.Child<QPushButton>("CmdLak").click();
+        const QString before = d.DirToSave();
+        f.Ui().Clear();
+        f.Ui().QueueModal([](QWidget& window) {
+            ListModel& model = dynamic_cast<ListWindow&>(window).Model();
+            while (model.canFetchMore({})) {
+                model.fetchMore({});
+            }
+            for (int i = 0; i < model.rowCount(); ++i) {
+                if (model.Record(i).value(u"Tik"_s).toString() == u"9:1"_s) {
+                    window.findChild<QTableView*>(u"TDBGrid1"_s)
+                        ->setCurrentIndex(model.index(i, 0));
+                }
+            }
+            window.findChild<QPushButton*>(u"CmdOK"_s)->click();
+        });
+        f.Child<QPushButton>("CmdTik").click();
+        QCOMPARE(f.Ui().Texts().size(), 1);
+        QVERIFY2(f.Ui().Texts().front().startsWith(u"מספר התיק \"\u20689:1\u2069\""_s),
+                 qPrintable(f.Ui().Texts().front()));
+        QCOMPARE(f.Child<QLabel>("LTik").text(), QString());
+        QCOMPARE(d.DirToSave(), before);
+        QVERIFY(!QFileInfo::exists(f.Docs() + u"/DOC1001/N"_s));
     }
 
     // The buttons that open a picker: the creation-date unlock and the handlers.

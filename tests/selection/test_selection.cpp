@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "data/database.h"
+#include "list_test_helpers.h"
 #include "recording_keyboard.h"
 #include "run_tool.h"
 #include "sample_install/sample_install.h"
@@ -37,6 +38,10 @@
 #include "watchdog.h"
 
 using namespace Qt::Literals::StringLiterals;
+using zv::test::AllRows;
+using zv::test::Column;
+using zv::test::Keys;
+using zv::test::Search;
 
 #ifndef ZV_SELECTION_SERVER
 #define ZV_SELECTION_SERVER 0
@@ -72,41 +77,6 @@ void Click(ListWindow& w, const char* button) {
     w.findChild<QPushButton*>(QLatin1String(button))->click();
 }
 
-void Search(ListWindow& w, const QString& text) {
-    auto* box = w.findChild<QLineEdit*>(u"txtSearch"_s);
-    box->setText(text);
-    QTest::keyClick(box, Qt::Key_Return);
-}
-
-// Every row of the current search.
-QList<QSqlRecord> AllRows(ListWindow& w) {
-    auto& model = w.Model();
-    const auto count = static_cast<int>(model.TotalCount());
-    QList<QSqlRecord> rows;
-    for (int i = 0; i < count; ++i) {
-        rows << model.Record(i);
-    }
-    return rows;
-}
-
-// The keys of a query's rows, in its order, read on a connection of their own after these
-// settings.
-QStringList Keys(const QString& database, const ListQuery& query, const QStringList& settings) {
-    auto db = Database::Open(database, query.server);
-    for (const auto& setting : settings) {
-        db->Execute(setting);
-    }
-    QSqlQuery q(db->Handle());
-    QStringList keys;
-    if (!q.exec(db->EngineSql(query.KeysText()))) {
-        return {u"failed: "_s + q.lastError().text()};
-    }
-    while (q.next()) {
-        keys << q.value(0).toString();
-    }
-    return keys;
-}
-
 // psql on one of the installation's server databases, stopping at the first error.
 QStringList Psql(const QString& database, const QString& sql) {
     return {"-X", "-q",
@@ -117,14 +87,6 @@ QStringList Psql(const QString& database, const QString& sql) {
             "-U", qEnvironmentVariable("ZV_PG_USER", u"postgres"_s),
             "-d", database + VolnaGlobNum(),
             "-c", sql};
-}
-
-QStringList Column(ListWindow& w, const QString& field) {
-    QStringList values;
-    for (const auto& row : AllRows(w)) {
-        values << row.value(field).toString();
-    }
-    return values;
 }
 
 int ColumnOf(ListWindow& w, const QString& field) {
@@ -156,13 +118,8 @@ int SelectRow(ListWindow& w, const QStringList& match) {
 
 }  // namespace
 
-class TestSelection : public QObject {
+class TestSelection : public test::ListTest {
     Q_OBJECT
-    std::unique_ptr<test::TestEnv> env_;
-    std::unique_ptr<test::ScopedScriptedUi> ui_;
-    std::unique_ptr<test::Watchdog> watchdog_;
-
-    test::ScriptedUi& Ui() { return **ui_; }
 
   private slots:
     void initTestCase() {
@@ -222,16 +179,12 @@ class TestSelection : public QObject {
             kinds.insert(kind.section(' ', 0, 0), kind.section(' ', 1));
         }
         SetOptKeyNames(kinds);
-        watchdog_ = std::make_unique<test::Watchdog>(std::chrono::seconds(60));
-        ui_ = std::make_unique<test::ScopedScriptedUi>();
+        StartFunction();
         QDir(env_->DataDir() + u"/MGRX"_s).removeRecursively();
         SaveSetting(u"KAVEX32"_s, u"General"_s, u"AddInOnLakTik"_s, {});
     }
 
-    void cleanup() {
-        ui_.reset();
-        watchdog_.reset();
-    }
+    void cleanup() { EndFunction(); }
 
     void clientList() {
         ListWindow w(kClients);
@@ -734,7 +687,7 @@ class TestSelection : public QObject {
                     : QStringList{};
         if (!kServer) {
             auto zorva = Database::Open(u"ZORVA"_s, false);
-            QVERIFY(HasSearchIndex(*zorva, u"LOOKFOR"_s));
+            QCOMPARE(CheckSearchIndex(zorva->Handle(), u"LOOKFOR"_s).state, IndexState::Whole);
             QCOMPARE(!SearchIndexFilter(u"LOOKFOR"_s, text).isEmpty(), indexed);
         }
         const QStringList names =
@@ -797,7 +750,8 @@ class TestSelection : public QObject {
         r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
         QCOMPARE(r.code, 0);
         QCOMPARE(r.out.count(u"has its search index already"_s), 2);
-        QVERIFY(HasSearchIndex(*Database::Open(u"ZORVA"_s, false), u"LOOKFOR"_s));
+        QCOMPARE(CheckSearchIndex(Database::Open(u"ZORVA"_s, false)->Handle(), u"LOOKFOR"_s).state,
+                 IndexState::Whole);
         QCOMPARE(found(u"כהן"_s), scanned);
 
         // Rows written by another program after the index was made.

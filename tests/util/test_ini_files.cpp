@@ -2,12 +2,15 @@
 // the cases of Windows' own profile functions and the encodings and line ends of real
 // files; the per-user settings store read raw and saved one line at a time, compared byte
 // by byte; and names of an installation found without case.
+#include <iconv.h>
+
 #include <QStringEncoder>
 #include <QtTest>
 
 #include "test_case.h"
 #include "test_files.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/ini_reader.h"
 #include "util/path_case.h"
 #include "util/settings_store.h"
@@ -52,6 +55,33 @@ QString StoreFile() {
 class TestIniFiles : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
+    // Every byte of the Hebrew code page as the C library's iconv reads it (U+FFFD where it
+    // has no character), and back.
+    void windows1255AsIconvReadsIt() {
+        const iconv_t cd = iconv_open("UTF-16LE", "CP1255");
+        QVERIFY(cd != iconv_t(-1));
+        for (int b = 0; b < 256; ++b) {
+            char in = char(b);
+            char16_t out = 0;
+            char* from = &in;
+            char* to = reinterpret_cast<char*>(&out);
+            size_t left = 1;
+            size_t room = sizeof out;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            // The converter holds back a letter that a point could join: flushed.
+            const bool defined = iconv(cd, &from, &left, &to, &room) != size_t(-1) &&
+                                 iconv(cd, nullptr, nullptr, &to, &room) != size_t(-1);
+            const QByteArray byte(1, in);
+            const QString text = DecodeWindows1255(byte);
+            QCOMPARE(text, QString(QChar(defined ? out : char16_t(0xFFFD))));
+            QCOMPARE(EncodeWindows1255(text), defined ? byte : QByteArray("?"));
+        }
+        iconv_close(cd);
+        QCOMPARE(EncodeWindows1255(u"שלום ¥ \u05D0\u05BC"_s),
+                 QByteArray("\xF9\xEC\xE5\xED \xA5 \xE0\xCC"));
+        QCOMPARE(EncodeWindows1255(u"\u0416"_s), QByteArray("?"));
+    }
+
     void readIni_data() {
         QTest::addColumn<QByteArray>("content");  // null: no file
         QTest::addColumn<QString>("section");
@@ -284,8 +314,11 @@ class TestIniFiles : public test::TestCase {
         QTest::newRow("Windows separators")
             << u"inst\\def\\mssqlsetting.ini"_s << u"inst/DEF/MSSQLSetting.ini"_s;
         QTest::newRow("a folder") << u"inst/def"_s << u"inst/DEF"_s;
-        QTest::newRow("missing file") << u"inst/Def/none.ini"_s << QString();
-        QTest::newRow("missing folder on the way") << u"inst/Dat1/MSSQLSetting.ini"_s << QString();
+        QTest::newRow("missing file in a folder in another case")
+            << u"inst/Def/none.ini"_s << u"inst/DEF/none.ini"_s;
+        QTest::newRow("missing folder on the way")
+            << u"INST/dat1/Def/MSSQLSetting.ini"_s << u"inst/dat1/Def/MSSQLSetting.ini"_s;
+        QTest::newRow("nothing of it there") << u"none/Def"_s << QString();
     }
 
     void pathIgnoringCase() {

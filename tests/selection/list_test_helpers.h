@@ -1,0 +1,91 @@
+#pragma once
+// What the tests of the list windows do as a user would, and the rows a query gives when
+// read on a connection of its own.
+
+#include <QLineEdit>
+#include <QList>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+#include <QtTest>
+#include <chrono>
+#include <memory>
+
+#include "data/database.h"
+#include "scripted_ui.h"
+#include "selection/list_model.h"
+#include "selection/list_query.h"
+#include "selection/list_window.h"
+#include "test_env.h"
+#include "watchdog.h"
+
+namespace zv::test {
+
+// A test program's temporary environment, and for each test function a scripted Ui and a
+// watchdog.
+class ListTest : public QObject {
+  protected:
+    ScriptedUi& Ui() { return **ui_; }
+    void StartFunction() {
+        watchdog_ = std::make_unique<Watchdog>(std::chrono::seconds(60));
+        ui_ = std::make_unique<ScopedScriptedUi>();
+    }
+    void EndFunction() {
+        ui_.reset();
+        watchdog_.reset();
+    }
+
+    std::unique_ptr<TestEnv> env_;
+
+  private:
+    std::unique_ptr<ScopedScriptedUi> ui_;
+    std::unique_ptr<Watchdog> watchdog_;
+};
+
+// Types the text into the search box and presses Enter.
+inline void Search(ListWindow& w, const QString& text) {
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+    box->setText(text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Every row of the current search.
+inline QList<QSqlRecord> AllRows(ListWindow& w) {
+    auto& model = w.Model();
+    const auto count = static_cast<int>(model.TotalCount());
+    QList<QSqlRecord> rows;
+    for (int i = 0; i < count; ++i) {
+        rows << model.Record(i);
+    }
+    return rows;
+}
+
+inline QStringList Column(ListWindow& w, const QString& field) {
+    QStringList values;
+    for (const auto& row : AllRows(w)) {
+        values << row.value(field).toString();
+    }
+    return values;
+}
+
+// The keys of a query's rows, in its order, read on a connection of their own after these
+// settings.
+inline QStringList Keys(const QString& database, const ListQuery& query,
+                        const QStringList& settings = {}) {
+    auto db = Database::Open(database, query.server);
+    for (const auto& setting : settings) {
+        db->Execute(setting);
+    }
+    QSqlQuery q(db->Handle());
+    QStringList keys;
+    if (!q.exec(db->EngineSql(query.KeysText()))) {
+        return {QStringLiteral("failed: ") + q.lastError().text()};
+    }
+    while (q.next()) {
+        keys << q.value(0).toString();
+    }
+    return keys;
+}
+
+}  // namespace zv::test
