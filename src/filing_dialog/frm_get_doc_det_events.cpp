@@ -13,12 +13,12 @@
 #include "filing_dialog/file_naming.h"
 #include "filing_dialog/frm_get_doc_det.h"
 #include "filing_dialog/name_guard.h"
+#include "ui/hebrew_field.h"
 #include "ui_frm_get_doc_det.h"
 #include "util/clock.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
-#include "util/keyboard_layout.h"
 #include "util/state.h"
 #include "util/ui.h"
 
@@ -74,7 +74,7 @@ void FrmGetDocDet::ConnectEvents() {
     }
     ui_->TDBTime1->installEventFilter(this);
     for (QWidget* field : HebrewFields()) {
-        field->installEventFilter(this);
+        new HebrewField(*field);
     }
     for (QPushButton* button : findChildren<QPushButton*>()) {
         button->installEventFilter(this);
@@ -82,14 +82,6 @@ void FrmGetDocDet::ConnectEvents() {
 }
 
 bool FrmGetDocDet::eventFilter(QObject* watched, QEvent* event) {
-    if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) &&
-        HebrewFields().contains(qobject_cast<QWidget*>(watched))) {
-        if (event->type() == QEvent::FocusIn) {
-            EnterHebrewField();
-        } else {
-            LeaveHebrewField();
-        }
-    }
     // Arrow keys would walk the buttons on to "אשר נתונים", where an Enter files: a button
     // is left with Tab alone.
     if (event->type() == QEvent::KeyPress && qobject_cast<QPushButton*>(watched)) {

@@ -26,6 +26,10 @@ QJsonObject ReadRoot(const QString& file) {
     return doc.object();
 }
 
+QString RowNumberCaption() {
+    return QStringLiteral("שורה");
+}
+
 }  // namespace
 
 QString BasicLayoutName() {
@@ -37,7 +41,7 @@ GridColumns ClientColumns() {
         {QStringLiteral("מספר"), QStringLiteral("NUM"), 90, true},
         {QStringLiteral("שם פרטי"), QStringLiteral("F_NAME"), 140, true},
         {QStringLiteral("שם משפחה"), QStringLiteral("L_NAME"), 160, true},
-        {QString(), QString(), 50, true},
+        {RowNumberCaption(), QString(), 50, true},
         {QStringLiteral("טלפון"), QStringLiteral("TELEFON"), 110, true},
     };
 }
@@ -47,7 +51,7 @@ GridColumns NamesColumns() {
         {QStringLiteral("סיווג הרשומה"), QStringLiteral("OptKey"), 110, true},
         {QStringLiteral("שם פרטי"), QStringLiteral("F_NAME"), 120, true},
         {QStringLiteral("שם משפחה"), QStringLiteral("L_NAME"), 140, true},
-        {QString(), QString(), 50, true},
+        {RowNumberCaption(), QString(), 50, true},
         {QStringLiteral("לקוח"), QStringLiteral("LakNum"), 70, true},
         {QStringLiteral("תיק"), QStringLiteral("TIK"), 70, true},
         {QStringLiteral("קוד זהוי"), QStringLiteral("CODE"), 80, true},
@@ -71,6 +75,17 @@ GridColumns LoadLayout(const QString& file, const QString& name) {
                            o.value(QStringLiteral("field")).toString(),
                            o.value(QStringLiteral("width")).toInt(100),
                            o.value(QStringLiteral("visible")).toBool(true)});
+    }
+    return columns;
+}
+
+GridColumns WithCaptionsOf(GridColumns columns, const GridColumns& builtIn) {
+    for (GridColumn& column : columns) {
+        for (const GridColumn& own : builtIn) {
+            if (own.field.compare(column.field, Qt::CaseInsensitive) == 0) {
+                column.caption = own.caption;
+            }
+        }
     }
     return columns;
 }

@@ -6,7 +6,7 @@
 //
 //   {"layouts": {"תבנית בסיסית": [
 //       {"field": "NUM", "caption": "מספר", "width": 90, "visible": true},
-//       {"field": "", "caption": "", "width": 40, "visible": true}, ...]}}
+//       {"field": "", "caption": "שורה", "width": 40, "visible": true}, ...]}}
 //
 // An empty field is the unbound row-number column.
 
@@ -35,6 +35,10 @@ GridColumns NamesColumns();
 // Reads the named layout. Throws VbError when the file cannot be read, is not a layout
 // file, or holds no layout of that name.
 GridColumns LoadLayout(const QString& file, const QString& name);
+// The columns with the captions of the built-in columns of their fields: a layout keeps
+// the order, widths and visibility of the columns, the titles are the program's (a layout
+// saved before the row number had a title has none).
+GridColumns WithCaptionsOf(GridColumns columns, const GridColumns& builtIn);
 // Adds the layout to the file under the name, replacing a layout of that name and keeping
 // the others. Throws VbError when the file cannot be written.
 void SaveLayout(const QString& file, const QString& name, const GridColumns& columns);

@@ -21,7 +21,7 @@ QString KindText(const QVariant& optKey, const QVariant& tikId, bool byTikId) {
     const QString key = optKey.isNull() ? QString() : optKey.toString().trimmed();
     const QString* name = Lookup(key);
     if (!name) {
-        return key;
+        return key.isEmpty() ? key : QStringLiteral("סוג ללא שם (") + key + QLatin1Char(')');
     }
     bool isNumber = false;
     if (!byTikId || key.toInt(&isNumber) != kGeneralCase || !isNumber) {

@@ -22,10 +22,10 @@
 #include "selection/list_model.h"
 #include "selection/search_index.h"
 #include "ui/font_fix.h"
+#include "ui/hebrew_field.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
-#include "util/keyboard_layout.h"
 #include "util/settings_store.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -110,12 +110,13 @@ ListWindow::ListWindow(ListVariant variant, QWidget* parent)
             if (column.field.compare(QLatin1String("OPTKEY"), Qt::CaseInsensitive) != 0) {
                 return QString();
             }
+            const QVariant optKey = row.value(QStringLiteral("OptKey"));
             try {
-                return KindText(row.value(QStringLiteral("OptKey")),
-                                row.value(QStringLiteral("TIK_ID")), byTikId);
+                return KindText(optKey, row.value(QStringLiteral("TIK_ID")), byTikId);
             } catch (const VbError&) {
-                // Shown as stored: a message box here would come back with every repaint.
-                return QString();
+                // A general case whose own kind cannot be read is named as a general case; a
+                // message box here would come back with every repaint.
+                return KindText(optKey, {}, false);
             }
         });
     }
@@ -150,7 +151,7 @@ QString ListWindow::ListTable() const {
 void ListWindow::BuildControls() {
     txtSearch_ = new QLineEdit(this);
     txtSearch_->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch_->installEventFilter(this);
+    new HebrewField(*txtSearch_);
     cmdSearch_ = MakeButton(this, "cmdSearch", QStringLiteral("בצע חיפוש"));
 
     auto* searchRow = new QHBoxLayout;
@@ -381,21 +382,14 @@ void ListWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-bool ListWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == txtSearch_ && event->type() == QEvent::FocusIn) {
-        EnterHebrewField();
-    } else if (watched == txtSearch_ && event->type() == QEvent::FocusOut) {
-        LeaveHebrewField();
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 void ListWindow::SetGridStruct(bool isReset) {
     const QString tag = IsNames() ? QStringLiteral("SetGridStruct") : QStringLiteral("GetTeurTik");
-    GridColumns columns = IsNames() ? NamesColumns() : ClientColumns();
+    const GridColumns builtIn = IsNames() ? NamesColumns() : ClientColumns();
+    GridColumns columns = builtIn;
     if (!isReset && IsFileExist(layoutFile_)) {
-        Step([&tag](const VbError& e) { return FormatPlain(tag, e); },
-             [&] { columns = LoadLayout(layoutFile_, BasicLayoutName()); });
+        Step(
+            [&tag](const VbError& e) { return FormatPlain(tag, e); },
+            [&] { columns = WithCaptionsOf(LoadLayout(layoutFile_, BasicLayoutName()), builtIn); });
     }
     ApplyColumns(columns);
 

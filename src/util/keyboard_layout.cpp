@@ -8,6 +8,8 @@
 namespace zv {
 namespace {
 
+const QString kHebrew = QStringLiteral("0000040D");
+
 // Where nothing can switch layouts: no layout is ever active.
 class NoKeyboardPlatform : public KeyboardPlatform {
   public:
@@ -69,7 +71,11 @@ bool SetKbLayout(const QString& layoutId) {
 }
 
 void SetKbHebrew(bool isHebrew) {
-    SetKbLayout(isHebrew ? QStringLiteral("0000040D") : QStringLiteral("00000409"));
+    SetKbLayout(isHebrew ? kHebrew : QStringLiteral("00000409"));
+}
+
+QString HebrewTextOfEarlyKey(const PressedKey& key) {
+    return CurrentKeyboardPlatform().TextOnLayout(key, kHebrew);
 }
 
 void EnterHebrewField() {

@@ -4,9 +4,17 @@
 // English (United States).
 
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 namespace zv {
+
+// A key as the system reported its press.
+struct PressedKey {
+    std::uint64_t time;       // the system's input time of the press, in milliseconds
+    std::uint32_t code;       // the physical key (native scan code)
+    std::uint32_t modifiers;  // the native modifier state
+};
 
 // What a platform offers: the active layout's identifier and loading a layout.
 class KeyboardPlatform {
@@ -16,6 +24,11 @@ class KeyboardPlatform {
     virtual QString ActiveLayoutName() = 0;
     // Loads and activates a layout; an unknown one leaves the active layout as it is.
     virtual void LoadLayout(const QString& layoutId) = 0;
+    // When this program's last switch was to layoutId: the text that a key pressed before
+    // the switch took effect, and so read on another layout, gives on layoutId. Empty for
+    // every other key, and where keys are read on the layout active when the program takes
+    // them (Windows).
+    virtual QString TextOnLayout(const PressedKey&, const QString& /*layoutId*/) { return {}; }
 };
 
 // The platform of this system, chosen when first needed.
@@ -28,6 +41,9 @@ std::unique_ptr<KeyboardPlatform> SetKeyboardPlatform(std::unique_ptr<KeyboardPl
 bool SetKbLayout(const QString& layoutId);
 // Activates the Hebrew layout, or the English one.
 void SetKbHebrew(bool isHebrew);
+// A key that reached a field that switched to Hebrew, but was pressed before the switch took
+// effect: its text on the Hebrew layout. Empty for every other key.
+QString HebrewTextOfEarlyKey(const PressedKey& key);
 
 // A field that takes Hebrew got the focus: the Hebrew layout is activated, and the layout
 // active until then is remembered. Entering a second such field before leaving the first

@@ -5,6 +5,7 @@
 # Environment (set by CTest, see CMakeLists.txt here):
 #   ZV_FILER            the built zorvane-filer
 #   ZV_SAMPLE_INSTALL   the built zorvane-sample-install
+#   ZV_PHYSICAL_KEYS    the built zv-physical-keys: keys pressed as on a keyboard
 #   E2E_KEEP=1          keep the work folder (its path is printed) for a look afterwards
 #
 # Every wait polls with a timeout (seconds, fractions allowed) and fails the test when it

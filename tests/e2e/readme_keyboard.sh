@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The README's recipe for filing from the keyboard alone, step by step: the client searched
 # and chosen in its list, a case of the client through Shift+Tab and the case list, the name
-# typed over the proposal, a description, a remark and a date typed short, Enter to confirm.
+# typed over the proposal, a description, a remark and a date typed short, three Tabs on to
+# the folder tree and up to the case kind's folder, Enter to confirm.
 . "$(dirname "$0")/lib.sh"
 
 e2e_start_x 1366x768 40
@@ -29,13 +30,16 @@ e2e_key Tab Tab
 e2e_type "by hand"
 e2e_key Tab Tab Tab Tab
 e2e_type "5.12.26"
+# The folder tree, past the save option and the inner folders: Up leaves the case's folder
+# for its parent.
+e2e_key Tab Tab Tab Up
 # 4. Enter confirms.
 e2e_key Return
 e2e_answer_message
 e2e_wait_exit
 e2e_equal "$E2E_STATUS" 0 "exit status"
 e2e_equal "$(e2e_docs_row '%Meeting summary.txt')" \
-    '1006|N|1|1006-1|\DOCS\DOC1006\N\1\Meeting summary.txt' "the row"
+    '1006|N|1|1006-1|\DOCS\DOC1006\N\Meeting summary.txt' "the row"
 e2e_equal "$(e2e_sql MDOCS "SELECT Teur, substr(RecieveDate, 1, 10), Body LIKE '% -- by hand'
     FROM DOCS")" "Contract|2026-12-05|1" "description, received date and remark"
 e2e_pass

@@ -171,7 +171,7 @@ class TestSelection : public test::ListTest {
         GetMSSQLParam();
         const QString names =
             u"0 לקוח|1 תיק אזרחי|2 תיק עבודה|3 תיק גירושין|4 תיק הוצל\"פ|"
-            "5 תיק ליטיגציה|6 תיק חברות|10 תיק מקרקעין|11 תיק כללי|"
+            "5 תיק ליטיגציה|10 תיק מקרקעין|11 תיק כללי|"
             "17 תיק מיוחד|1002 תיקי צוואות|1026 תיקי ירושה"_s;
         QMap<QString, QString> kinds;
         for (const QString& kind : names.split('|')) {
@@ -337,8 +337,8 @@ class TestSelection : public test::ListTest {
                  u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
     }
 
-    // The kind column names a general case by its kind, on the file; without its kind, by the
-    // number.
+    // The kind column names a general case by its kind, on the file; without its kind, as a
+    // general case. A kind without a name (the suite names no kind 6) is no bare number.
     void kindColumn_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("match");
@@ -354,10 +354,9 @@ class TestSelection : public test::ListTest {
             << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID=3"}
             << (kServer ? general : u""_s);
         QTest::newRow("general case without a kind")
-            << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="}
-            << (kServer ? general : u"11"_s);
+            << u"טל"_s << QStringList{"LakNum=77'7", "OptKey=11", "TIK_ID="} << u"תיק כללי"_s;
         QTest::newRow("kind without a name")
-            << u"רוזן"_s << QStringList{"LakNum=1005", "OptKey=15"} << u"15"_s;
+            << u"ישראלי"_s << QStringList{"LakNum=1001", "OptKey=6"} << u"סוג ללא שם (6)"_s;
     }
 
     void kindColumn() {
@@ -407,6 +406,51 @@ class TestSelection : public test::ListTest {
         Click(again, "CmdReset");
         QVERIFY(!QFile::exists(path));
         QCOMPARE(again.ShownColumns(), builtIn);
+    }
+
+    // Every column either list shows has a title, also where the user's layout was saved
+    // while the row number had none.
+    void columnTitles_data() {
+        QTest::addColumn<bool>("names");
+        QTest::addColumn<QString>("savedFile");
+        QTest::newRow("clients") << false << QString();
+        QTest::newRow("names") << true << QString();
+        QTest::newRow("clients, untitled layout") << false << u"AddInLak.grx"_s;
+        QTest::newRow("names, untitled layout") << true << u"AddInLF.grx"_s;
+    }
+
+    void columnTitles() {
+        QFETCH(bool, names);
+        QFETCH(QString, savedFile);
+        const GridColumns builtIn = names ? NamesColumns() : ClientColumns();
+        if (!savedFile.isEmpty()) {
+            GridColumns untitled = builtIn;
+            for (auto& column : untitled) {
+                if (column.field.isEmpty()) {
+                    column.caption.clear();
+                }
+            }
+            std::rotate(untitled.begin(), untitled.begin() + 1, untitled.end());
+            const QString folder = env_->DataDir() + "/MGRX/" + MyUser();
+            QVERIFY(QDir().mkpath(folder));
+            SaveLayout(folder + "/" + savedFile, BasicLayoutName(), untitled);
+        }
+        ListWindow w(names ? kNames : kClients);
+        w.show();
+        const auto* header = Grid(w)->horizontalHeader();
+        int shown = 0;
+        for (int i = 0; i < header->count(); ++i) {
+            if (!header->isSectionHidden(i)) {
+                ++shown;
+                const QString title =
+                    w.Model().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
+                QVERIFY2(!title.trimmed().isEmpty(), qPrintable(u"column %1 untitled"_s.arg(i)));
+            }
+        }
+        QCOMPARE(shown, names ? 8 : 5);
+        // The saved layout is the one shown: its first column went last.
+        QCOMPARE(w.ShownColumns().back().field,
+                 (savedFile.isEmpty() ? builtIn.back() : builtIn.front()).field);
     }
 
     void brokenLayoutFile() {
@@ -795,6 +839,8 @@ class TestSelection : public test::ListTest {
         const QStringList earlier = Fields(EarlierChoice());
         row("from the client's cases", false, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
             {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
+        row("from the client's cases: kind without a name", false, {}, {"LakNum=1001", "OptKey=6"},
+            {"1001", "לקוח קודם", "H", "1", "6", "1001-6", "סוג ללא שם (6)", "ישראל ישראלי"});
         row("by name: client", true, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
             {"1004", "Shaun O'Neil", "F", "", "", "1004", "לקוח", "Shaun O'Neil"});
         row("by name: blank sub-kind", true, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
