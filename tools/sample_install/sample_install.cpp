@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QUuid>
 #include <future>
@@ -49,6 +50,15 @@ void CreateFileDatabase(const QString& path, const QString& database, const QStr
     QSqlDatabase::removeDatabase(connection);
 }
 
+// A password for the installation's server login, which nobody types: it lives in
+// MSSQLSetting.INI.
+QString NewPassword() {
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          bytes.size() / qsizetype(sizeof(quint32)));
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+}
+
 }  // namespace
 
 const QStringList& FileDatabaseNames() {
@@ -72,21 +82,25 @@ QStringList SampleReplaces(const QString& dir, const SampleOptions& options) {
         if (QFileInfo::exists(path))
             replaced.append(path);
     }
-    if (!options.serverDataSource.isEmpty()) {
-        for (const QString& database : ExistingServerDatabases(options))
-            replaced.append(QStringLiteral("server database ") + database);
-    }
+    if (!options.serverDataSource.isEmpty())
+        replaced.append(ExistingOnServer(options));
     return replaced;
 }
 
-void CreateSampleInstallation(const QString& dir, const SampleOptions& options) {
+void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
+    SampleOptions options = given;
+    if (!options.serverDataSource.isEmpty() && options.serverLoginPassword.isEmpty())
+        options.serverLoginPassword = NewPassword();
     const QDir root(QDir(dir).absolutePath());
+    // Names are found without case, as the add-in finds them: what is there in another case
+    // is replaced, not left beside a new file.
+    const auto at = [&root](const QString& name) { return PathIgnoringCase(root.filePath(name)); };
     MakeFolder(root.path());
-    WriteFile(root.filePath(QStringLiteral("Zorvane.Exe")), "Zorvane sample installation\n");
-    MakeFolder(root.filePath(QStringLiteral("Def")));
-    MakeFolder(root.filePath(QStringLiteral("DOCS/MAILIN")));
+    WriteFile(at(QStringLiteral("Zorvane.Exe")), "Zorvane sample installation\n");
+    MakeFolder(at(QStringLiteral("Def")));
+    MakeFolder(at(QStringLiteral("DOCS/MAILIN")));
     for (const QString& inner : SampleDocBasicFolders())
-        MakeFolder(root.filePath(QStringLiteral("DOCS/DOCBASIC/") + inner));
+        MakeFolder(at(QStringLiteral("DOCS/DOCBASIC/") + inner));
 
     const SampleData data(options);
     // The server loads while the files are written.
@@ -97,8 +111,8 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& options) 
     }
     const QList<SchemaSection> schema = LoadSchema(QStringLiteral("sqlite"));
     for (const QString& name : FileDatabaseNames()) {
-        CreateFileDatabase(root.filePath(name + QStringLiteral(".MDB")), name,
-                           SchemaStatements(schema, name), data);
+        CreateFileDatabase(at(name + QStringLiteral(".MDB")), name, SchemaStatements(schema, name),
+                           data);
     }
     if (server.valid()) {
         server.get();
