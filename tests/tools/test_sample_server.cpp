@@ -79,8 +79,8 @@ class TestSampleServer : public QObject {
     }
 
     // The settings file holds a login of the installation's own, not the administrator, and
-    // only its owner may read it. The login reads and writes its tables, makes nothing on the
-    // server and reaches no other installation's databases.
+    // only its owner may read it. The login writes its tables, makes no database or login on
+    // the server and reaches no other installation's databases.
     void ownLoginWithRightsOnItsDatabasesOnly() {
         test::TestEnv env;
         SampleOptions options = TestServerOptions();
@@ -108,7 +108,7 @@ class TestSampleServer : public QObject {
                 own.next());
         QCOMPARE((QList<bool>{own.value(0).toBool(), own.value(1).toBool(), own.value(2).toBool()}),
                  (QList<bool>{false, false, false}));
-        QVERIFY(!own.exec(u"CREATE TABLE mine (x int)"_s));
+        QVERIFY(!own.exec(u"CREATE DATABASE mine"_s));
 
         // Another installation's databases on the same server.
         SampleOptions other = TestServerOptions();

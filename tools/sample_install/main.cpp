@@ -13,9 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <stdexcept>
-#include <system_error>
 
 #include "sample_install/sample_install.h"
 #include "util/settings_store.h"
@@ -43,23 +41,14 @@ QString ShellQuoted(QString value) {
            QLatin1Char('\'');
 }
 
-// Makes a folder with its parents; the system's reason when it cannot.
-void MakePath(const QString& path) {
-    std::error_code ec;
-    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), ec);
-    if (ec)
-        throw std::runtime_error("cannot create the folder " + path.toStdString() + ": " +
-                                 ec.message());
-}
-
 // The settings of the sample go into a store of its own below DIR; the returned lines
 // point a run at it. Empty when this system keeps one store per user (the registry).
 QStringList UseOwnStore(const QString& dir) {
     const QString home = QDir(dir).absoluteFilePath(QStringLiteral(".sample-user"));
     const QString config = home + QStringLiteral("/config");
     const QString local = home + QStringLiteral("/localappdata");
-    MakePath(config);
-    MakePath(local);
+    zv::MakeSampleFolder(config);
+    zv::MakeSampleFolder(local);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     qputenv("LOCALAPPDATA", QFile::encodeName(local));
     if (!zv::SettingsStoreFile(QStringLiteral("Kavex32")).startsWith(config))
@@ -190,7 +179,7 @@ int main(int argc, char** argv) {
     QElapsedTimer timer;
     timer.start();
     try {
-        MakePath(dir);
+        zv::MakeSampleFolder(dir);
         if (makeDefault) {
             const QString copy = KeepStore(store);
             if (!copy.isEmpty())

@@ -6,8 +6,10 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QUuid>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
+#include <system_error>
 
 #include "sample_install/sample_data.h"
 #include "sample_install/sample_server.h"
@@ -19,11 +21,6 @@
 namespace zv {
 
 namespace {
-
-void MakeFolder(const QString& path) {
-    if (!QDir().mkpath(path))
-        throw std::runtime_error("cannot create folder " + path.toStdString());
-}
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile f(path);
@@ -61,6 +58,14 @@ QString NewPassword() {
 
 }  // namespace
 
+void MakeSampleFolder(const QString& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), ec);
+    if (ec)
+        throw std::runtime_error("cannot create the folder " + path.toStdString() + ": " +
+                                 ec.message());
+}
+
 const QStringList& FileDatabaseNames() {
     static const QStringList names{"OFFICE", "MDOCS", "BM", "ZORVA", "MADAD", "MAIN", "PUB"};
     return names;
@@ -95,12 +100,12 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
     // Names are found without case, as the add-in finds them: what is there in another case
     // is replaced, not left beside a new file.
     const auto at = [&root](const QString& name) { return PathIgnoringCase(root.filePath(name)); };
-    MakeFolder(root.path());
+    MakeSampleFolder(root.path());
     WriteFile(at(QStringLiteral("Zorvane.Exe")), "Zorvane sample installation\n");
-    MakeFolder(at(QStringLiteral("Def")));
-    MakeFolder(at(QStringLiteral("DOCS/MAILIN")));
+    MakeSampleFolder(at(QStringLiteral("Def")));
+    MakeSampleFolder(at(QStringLiteral("DOCS/MAILIN")));
     for (const QString& inner : SampleDocBasicFolders())
-        MakeFolder(at(QStringLiteral("DOCS/DOCBASIC/") + inner));
+        MakeSampleFolder(at(QStringLiteral("DOCS/DOCBASIC/") + inner));
 
     const SampleData data(options);
     // The server loads while the files are written.

@@ -24,8 +24,8 @@ struct SampleOptions {
     // The server's administrator, who creates the databases and the installation's login.
     QString serverUser = QStringLiteral("postgres");
     QString serverPassword;
-    // The installation's own login, written to MSSQLSetting.INI, with rights on its four
-    // databases only; empty: "zorvane" and the client number. Without a password the login
+    // The installation's own login, written to MSSQLSetting.INI, owner of its four databases
+    // and of nothing else; empty: "zorvane" and the client number. Without a password the login
     // has none (a server that trusts its local users).
     QString serverLogin;
     QString serverLoginPassword;

@@ -111,20 +111,12 @@ void CreateLogin(const SampleOptions& options) {
                   {login, password});
 }
 
-// The login may connect to this database alone (of the installation's), and read and write
-// its tables.
-void GrantDatabase(const SampleOptions& options, QSqlDatabase& admin, const QString& database) {
-    ExecFormatted(admin, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {database});
-    ExecFormatted(admin, QStringLiteral("GRANT CONNECT, TEMPORARY ON DATABASE %I TO %I"),
+// The database belongs to the login, which alone (with the administrators) may connect.
+void CreateDatabase(const SampleOptions& options, QSqlDatabase& admin, const QString& database) {
+    ExecFormatted(admin,
+                  QStringLiteral("CREATE DATABASE %I OWNER %I ENCODING 'UTF8' TEMPLATE template0"),
                   {database, ServerLogin(options)});
-}
-
-void GrantTables(const SampleOptions& options, QSqlDatabase& db) {
-    for (const char* pattern :
-         {"GRANT USAGE ON SCHEMA public TO %I",
-          "GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA public TO %I",
-          "GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA public TO %I"})
-        ExecFormatted(db, QString::fromLatin1(pattern), {ServerLogin(options)});
+    ExecFormatted(admin, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {database});
 }
 
 }  // namespace
@@ -202,16 +194,14 @@ void CreateServerDatabases(const SampleOptions& options, const SampleData& data)
             if (options.replaceServerDatabases)
                 ExecOrThrow(admin.db(),
                             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
-            ExecOrThrow(admin.db(),
-                        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
-                            .arg(quoted));
-            GrantDatabase(options, admin.db(), database);
+            CreateDatabase(options, admin.db(), database);
         }
         QStringList indexes;
         {
+            // The tables are the login's own, as the suite's are its installation's.
             ScopedConnection target(options, database);
+            ExecFormatted(target.db(), QStringLiteral("SET ROLE %I"), {ServerLogin(options)});
             indexes = LoadDatabase(target.db(), name, SchemaStatements(schema, name), data);
-            GrantTables(options, target.db());
         }
         CreateIndexes(options, database, indexes);
     }

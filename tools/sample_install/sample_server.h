@@ -26,8 +26,8 @@ QStringList ExistingOnServer(const SampleOptions& options);
 // Creates the installation's login (or gives it the options' password where it exists and
 // may be replaced) and the four databases (quoted upper-case names, "OFFICE23"), dropping
 // those of the same names first when the options say so, and loads them with the same rows
-// as the file databases. Only the login and the administrator may connect to them, and the
-// login may read and write their tables and nothing else. Throws std::runtime_error.
+// as the file databases. The login owns them and their tables and has no other right on the
+// server; only it and the administrators may connect to them. Throws std::runtime_error.
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data);
 void CreateServerDatabases(const SampleOptions& options);
 
