@@ -202,14 +202,22 @@ void CheckServerDatabases() {
             continue;
         }
         const QString name = QString::fromLatin1(flag.database);
+        const QString f = SettingsFile();
+        ServerConnectionParams p;
+        try {
+            p = ParseConnectionString(GetConnectionByDbName(name));
+        } catch (const VbError& e) {
+            Refuse({QStringLiteral("%1 בסעיף %2 של %3: %4")
+                        .arg(Isolated(QStringLiteral("Provider=") + Provider()),
+                             Isolated(QStringLiteral("[MSSQL]")), Isolated(f)),
+                    e.Description()});
+        }
         std::unique_ptr<Database> db;
         try {
             db = Database::OpenServer(name);
         } catch (const VbError& e) {
             GClose(db);
-            const ServerConnectionParams p = ParseConnectionString(GetConnectionByDbName(name));
             const int port = p.port > 0 ? p.port : p.driver == QLatin1String("QPSQL") ? 5432 : 1433;
-            const QString f = SettingsFile();
             Refuse({QStringLiteral("אין חיבור לשרת %1 בפורט %2, למסד הנתונים %3 כמשתמש %4:")
                         .arg(Isolated(p.host), QString::number(port), Isolated(p.database),
                              Isolated(p.user)),

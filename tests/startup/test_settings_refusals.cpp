@@ -134,6 +134,11 @@ class TestSettingsRefusals : public QObject {
             kServerRefused, {u"UserID"_s, u"[000]"_s, u"[1]"_s, u"{ini}"_s});
         row("no Provider", true, [](const Places& p) { DropKey(p.ini, u"Provider"_s); }, 4,
             kServerRefused, {u"Provider"_s, u"[MSSQL]"_s, u"{ini}"_s});
+        row("a provider the program does not know", true,
+            [](const Places& p) {
+                Write(p.ini, Text(p.ini).replace(u"Provider=PostgreSQL"_s, u"Provider=Jet.4"_s));
+            },
+            4, kServerRefused, {u"Provider=Jet.4"_s, u"[MSSQL]"_s, u"{ini}"_s});
         row("no DataSource", true, [](const Places& p) { DropKey(p.ini, u"DataSource"_s); }, 4,
             kServerRefused, {u"DataSource"_s, u"[MSSQL]"_s, u"{ini}"_s});
         row("a complete server login and no MSql row", true,
