@@ -24,7 +24,7 @@ bool AnswerInformation(const CommandLine& cl, const char* program);
 // Runs the request through Main and returns the exit status: 0 done (with --batch the
 // archived path is printed; with the dialog also a request the user left), 1 refused or not
 // filed, 2 a usage error, 3 (with --batch) filed and recorded but without the reminders it
-// asked for.
+// asked for, 4 (kExitSettings) refused for the installation's settings.
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file);
 
 }  // namespace zv

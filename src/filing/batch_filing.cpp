@@ -10,7 +10,6 @@
 #include "filing_dialog/code_lists.h"
 #include "filing_dialog/docs_folder.h"
 #include "filing_dialog/file_naming.h"
-#include "startup/backend_selection.h"
 #include "util/clock.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -172,7 +171,6 @@ Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& na
 
 Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                          const QString& name) {
-    GetMSSQLParam();
     return FileWithoutWindow(mode, path, name, cl.filing);
 }
 

@@ -16,7 +16,8 @@ namespace zv {
 Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& name,
                         const FilingOptions& options);
 
-// A --batch request that passed Main: selects the back-ends, then files without a window.
+// A --batch request that passed Main, which has selected the back-ends: files without a
+// window.
 Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                          const QString& name);
 

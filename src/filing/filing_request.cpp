@@ -16,7 +16,6 @@
 #include "filing/target_lock.h"
 #include "filing_dialog/docs_folder.h"
 #include "filing_dialog/file_naming.h"
-#include "startup/backend_selection.h"
 #include "util/clock.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
@@ -576,11 +575,10 @@ Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
 }
 
 Filed FiledBeforeItsSourceWent(const QString& path) {
-    // Without a journal there is nothing to settle, and the back-ends need not be read.
+    // Without a journal there is nothing to settle. Main has selected the back-ends.
     if (Journal::Found().empty()) {
         return {};
     }
-    GetMSSQLParam();
     return FiledEarlier(path, FinishInterruptedFilings()).value_or(Filed{});
 }
 

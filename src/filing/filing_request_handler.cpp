@@ -2,7 +2,6 @@
 
 #include "filing/batch_filing.h"
 #include "filing/work_with_str.h"
-#include "startup/backend_selection.h"
 
 namespace zv {
 
@@ -11,7 +10,6 @@ Filed HandleFilingRequest(const CommandLine& cl, RequestMode mode, const QString
     if (cl.batch) {
         return HandleBatchRequest(cl, mode, path, name);
     }
-    GetMSSQLParam();
     return WorkWithStr(mode, path, name);
 }
 

@@ -8,8 +8,8 @@
 
 namespace zv {
 
-// Selects the back-ends, then files the request: with the dialog, or from the batch options
-// with --batch.
+// Files the request whose back-ends Main has selected: with the dialog, or from the batch
+// options with --batch.
 Filed HandleFilingRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                           const QString& name);
 

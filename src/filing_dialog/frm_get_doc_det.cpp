@@ -125,7 +125,9 @@ void FrmGetDocDet::LoadSteps() {
                                     QString::fromLatin1(key), QString()));
         }
     });
-    Step(report, [&] { GetMSSQLParam(); });
+    // Not a step that reports and goes on: settings that say "server" and cannot be used
+    // end the request here, before the dialog can file into the files.
+    GetMSSQLParam();
     Step(report, [&] {
         if (IsFileExist(
                 PathIgnoringCase(MainPath() + QStringLiteral("/GDetDef/LB81.") + MyUser()))) {

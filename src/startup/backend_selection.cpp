@@ -1,15 +1,21 @@
 #include "startup/backend_selection.h"
 
+#include <QDir>
+#include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <array>
-#include <functional>
 #include <memory>
+#include <optional>
 
+#include "data/connection_string.h"
+#include "data/data_errors.h"
 #include "data/database.h"
-#include "data/recordset.h"
 #include "data/values.h"
+#include "startup/settings.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/ini_reader.h"
 #include "util/path_case.h"
 #include "util/state.h"
@@ -32,30 +38,112 @@ bool IsTrueValue(const QVariant& v) {
     return ok && n != 0;
 }
 
+// Where the login was read: the section of the user's own login, or the shared one.
+QString LoginSection(const QString& f) {
+    return ReadINI(MyUser(), QStringLiteral("UserID"), f).isEmpty() ? QStringLiteral("000")
+                                                                    : MyUser();
+}
+
 void ReadServerLogin(const QString& f) {
     SetProvider(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("Provider"), f));
     SetDataSource(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("DataSource"), f));
-    SetUserID(ReadINI(MyUser(), QStringLiteral("UserID"), f));
-    if (UserID().isEmpty()) {
-        SetUserID(ReadINI(QStringLiteral("000"), QStringLiteral("UserID"), f));
-        SetPassWord(ReadINI(QStringLiteral("000"), QStringLiteral("PassWord"), f));
-    } else {
-        SetPassWord(ReadINI(MyUser(), QStringLiteral("PassWord"), f));
-    }
+    const QString section = LoginSection(f);
+    SetUserID(ReadINI(section, QStringLiteral("UserID"), f));
+    SetPassWord(ReadINI(section, QStringLiteral("PassWord"), f));
 }
 
 struct ModuleFlag {
     const char* column;
+    const char* database;
     int16_t moduleNumber;
+    bool (*get)();
     void (*set)(bool);
 };
 
 constexpr std::array kModuleFlags{
-    ModuleFlag{"IsDocs", module::Docs, &SetIsDocs},
-    ModuleFlag{"IsBM", module::BM, &SetIsBM},
-    ModuleFlag{"IsOffice", module::Office, &SetIsOffice},
-    ModuleFlag{"IsZorva", module::Zorva, &SetIsZorva},
+    ModuleFlag{"IsDocs", "MDOCS", module::Docs, &IsDocs, &SetIsDocs},
+    ModuleFlag{"IsBM", "BM", module::BM, &IsBM, &SetIsBM},
+    ModuleFlag{"IsOffice", "OFFICE", module::Office, &IsOffice, &SetIsOffice},
+    ModuleFlag{"IsZorva", "ZORVA", module::Zorva, &IsZorva, &SetIsZorva},
 };
+
+// The four columns of this installation's MSql row; none when it has no row.
+using ModuleRow = std::array<bool, kModuleFlags.size()>;
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kRefused = QStringLiteral("הגדרות השרת אינן תקינות, המסמך לא תויק");
+
+QString SettingsFile() {
+    return PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Def") +
+                            QDir::separator() + QStringLiteral("MSSQLSetting.INI"));
+}
+
+QString MainFile() {
+    return PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("MAIN.MDB"));
+}
+
+[[noreturn]] void Refuse(const QStringList& lines) {
+    throw SettingsRefusal(kRefused + kCrLf + lines.join(kCrLf));
+}
+
+std::optional<ModuleRow> ReadModuleRow(bool serverNamed) {
+    if (!IsFileExist(MainFile())) {
+        if (!serverNamed) {
+            return std::nullopt;  // nothing says "server": the files
+        }
+        Refuse({QStringLiteral("הקובץ %1 לא נמצא").arg(Isolated(MainFile()))});
+    }
+    std::unique_ptr<Database> db;
+    std::optional<ModuleRow> row;
+    try {
+        db = Database::OpenFile(QStringLiteral("\\MAIN.MDB"), SuitePasswordConnect());
+        QStringList columns;
+        for (const ModuleFlag& flag : kModuleFlags) {
+            columns.append(QLatin1Char('[') + QLatin1String(flag.column) + QLatin1Char(']'));
+        }
+        QSqlQuery q(db->Handle());
+        if (!q.prepare(QStringLiteral("SELECT %1 FROM [MSql] WHERE [ClientID]=?")
+                           .arg(columns.join(QLatin1Char(',')))) ||
+            (q.addBindValue(VolnaGlobNum()), !q.exec())) {
+            throw EngineError(Engine::Sqlite, q.lastError());
+        }
+        if (q.next()) {
+            row.emplace();
+            for (std::size_t i = 0; i < kModuleFlags.size(); ++i) {
+                (*row)[i] = IsTrueValue(q.value(static_cast<int>(i)));
+            }
+        }
+    } catch (const VbError& e) {
+        GClose(db);
+        // Which database holds the office's rows is unknown: nothing is filed.
+        Refuse({FormatWithLine(QStringLiteral("GetMSSQLParam"), e), Isolated(MainFile())});
+    }
+    GClose(db);
+    return row;
+}
+
+// What the settings file lacks for a server login, one line a key.
+QStringList MissingLogin(const QString& f) {
+    if (!IsFileExist(f)) {
+        return {QStringLiteral("הקובץ %1 לא נמצא").arg(Isolated(f))};
+    }
+    QStringList lines;
+    for (const auto& [key, value] :
+         {std::pair{"Provider", Provider()}, std::pair{"DataSource", DataSource()}}) {
+        if (value.isEmpty()) {
+            lines.append(QStringLiteral("חסר %1 בסעיף %2 של %3")
+                             .arg(Isolated(QString::fromLatin1(key)),
+                                  Isolated(QStringLiteral("[MSSQL]")), Isolated(f)));
+        }
+    }
+    if (UserID().isEmpty()) {
+        lines.append(QStringLiteral("חסר %1 בסעיף %2 או בסעיף %3 של %4")
+                         .arg(Isolated(QStringLiteral("UserID")),
+                              Isolated(QLatin1Char('[') + MyUser() + QLatin1Char(']')),
+                              Isolated(QStringLiteral("[000]")), Isolated(f)));
+    }
+    return lines;
+}
 
 }  // namespace
 
@@ -66,36 +154,81 @@ bool GetIsWorksMSSQL(int16_t moduleNumber, bool requested) {
 }
 
 void GetMSSQLParam() {
-    const QString f = PathIgnoringCase(MainPath() + QStringLiteral("\\Def\\") +
-                                       QStringLiteral("MSSQLSetting.INI"));
-    if (IsFileExist(f))
+    const QString f = SettingsFile();
+    if (IsFileExist(f)) {
         ReadServerLogin(f);
-    if (Provider().isEmpty() || DataSource().isEmpty() || UserID().isEmpty())
+    }
+    const bool serverNamed = !DataSource().isEmpty();
+    const std::optional<ModuleRow> row = ReadModuleRow(serverNamed);
+    if (!row) {
+        if (serverNamed) {
+            Refuse(QStringList{QStringLiteral("הקובץ %1 מגדיר את השרת %2, אבל בטבלה %3 של %4 "
+                                              "אין שורה ל-%5 %6")
+                                   .arg(Isolated(f), Isolated(DataSource()),
+                                        Isolated(QStringLiteral("MSql")), Isolated(MainFile()),
+                                        Isolated(QStringLiteral("ClientID")),
+                                        Isolated(VolnaGlobNum()))} +
+                   MissingLogin(f));
+        }
         return;
+    }
+    QStringList onServer;
+    for (std::size_t i = 0; i < kModuleFlags.size(); ++i) {
+        if ((*row)[i]) {
+            onServer.append(QString::fromLatin1(kModuleFlags[i].database));
+        }
+    }
+    if (onServer.isEmpty()) {
+        return;  // the office keeps every database on the files
+    }
+    const QStringList missing = MissingLogin(f);
+    if (!missing.isEmpty()) {
+        Refuse(QStringList{QStringLiteral("בטבלה %1 של %2 השורה של %3 %4 מעבירה לשרת את %5")
+                               .arg(Isolated(QStringLiteral("MSql")), Isolated(MainFile()),
+                                    Isolated(QStringLiteral("ClientID")), Isolated(VolnaGlobNum()),
+                                    Isolated(onServer.join(QStringLiteral(", "))))} +
+               missing);
+    }
+    for (std::size_t i = 0; i < kModuleFlags.size(); ++i) {
+        if ((*row)[i]) {
+            kModuleFlags[i].set(GetIsWorksMSSQL(kModuleFlags[i].moduleNumber, true));
+        }
+    }
+}
 
-    std::unique_ptr<Database> db;
-    std::unique_ptr<Recordset> rs;
-    Step([](const VbError& e) { return FormatWithLine(QStringLiteral("GetMSSQLParam"), e); },
-         [&] {
-             db = Database::OpenFile(QStringLiteral("\\MAIN.MDB"), SuitePasswordConnect());
-             // The client number is quoted, so that one with an apostrophe finds its row.
-             rs = db->OpenRecordset(QStringLiteral("SELECT * FROM MSql Where [ClientID]='") +
-                                        FixQuote(VolnaGlobNum()) + QStringLiteral("'"),
-                                    dbOpenSnapshot);
-             if (rs->RecordCount() <= 0)
-                 return;
-             rs->MoveFirst();
-             // Every column is read before any flag is set: a failure sets none.
-             std::array<bool, kModuleFlags.size()> on{};
-             for (std::size_t i = 0; i < kModuleFlags.size(); ++i)
-                 on[i] = IsTrueValue(rs->Value(QString::fromLatin1(kModuleFlags[i].column)));
-             for (std::size_t i = 0; i < kModuleFlags.size(); ++i) {
-                 if (on[i])
-                     kModuleFlags[i].set(GetIsWorksMSSQL(kModuleFlags[i].moduleNumber, true));
-             }
-         });
-    GClose(rs);
-    GClose(db);
+void CheckServerDatabases() {
+    for (const ModuleFlag& flag : kModuleFlags) {
+        if (!flag.get()) {
+            continue;
+        }
+        const QString name = QString::fromLatin1(flag.database);
+        const QString f = SettingsFile();
+        ServerConnectionParams p;
+        try {
+            p = ParseConnectionString(GetConnectionByDbName(name));
+        } catch (const VbError& e) {
+            Refuse({QStringLiteral("%1 בסעיף %2 של %3: %4")
+                        .arg(Isolated(QStringLiteral("Provider=") + Provider()),
+                             Isolated(QStringLiteral("[MSSQL]")), Isolated(f)),
+                    e.Description()});
+        }
+        std::unique_ptr<Database> db;
+        try {
+            db = Database::OpenServer(name);
+        } catch (const VbError& e) {
+            GClose(db);
+            const int port = p.port > 0 ? p.port : p.driver == QLatin1String("QPSQL") ? 5432 : 1433;
+            Refuse({QStringLiteral("אין חיבור לשרת %1 בפורט %2, למסד הנתונים %3 כמשתמש %4:")
+                        .arg(Isolated(p.host), QString::number(port), Isolated(p.database),
+                             Isolated(p.user)),
+                    e.Description(),
+                    QStringLiteral("השרת בסעיף %1 והמשתמש בסעיף %2 של %3")
+                        .arg(Isolated(QStringLiteral("[MSSQL]")),
+                             Isolated(QLatin1Char('[') + LoginSection(f) + QLatin1Char(']')),
+                             Isolated(f))});
+        }
+        GClose(db);
+    }
 }
 
 }  // namespace zv

@@ -16,10 +16,21 @@ constexpr int16_t Docs = 25;
 }  // namespace module
 
 // Reads the login from MainPath/Def/MSSQLSetting.INI (section MSSQL, then the user's own
-// section, else the shared section "000") and, when provider, data source and user are all
-// known, this installation's MSql row of MAIN.MDB. A failure reading MAIN.MDB is reported
-// as "N-0-GetMSSQLParam-..." and sets no flag. A flag once set stays set.
+// section, else the shared section "000") and this installation's MSql row of MAIN.MDB; a
+// row that puts a database on the server sets its flag. Everything stays on the files when
+// neither the row nor the file names a server, or when the row puts every database on the
+// files.
+//
+// Throws SettingsRefusal (startup/settings.h), naming the setting and its file, when the
+// settings say "server" and cannot be used: the row puts a database on the server and the
+// file is missing or lacks Provider, DataSource or UserID; the file names a data source and
+// the row is missing; MAIN.MDB cannot be read. A flag once set stays set.
 void GetMSSQLParam();
+
+// Connects once to each database the flags put on the server, so that a server that
+// cannot be used is known before anything moves. Throws SettingsRefusal naming the host,
+// port, database and login tried and the file they are set in.
+void CheckServerDatabases();
 
 // The confirmation through which each module's flag is set: true for every module.
 bool GetIsWorksMSSQL(int16_t moduleNumber, bool requested);

@@ -48,7 +48,8 @@ QString UsageText(const QString& program) {
                "  --version  show the version\n"
                "\n"
                "Exit status: 0 request handled (with --batch: filed), 1 request refused or\n"
-               "not filed, 2 usage error.\n\n")
+               "not filed, 2 usage error, 4 the installation's settings are missing or cannot\n"
+               "be used (the message names the setting and the file it is read from).\n\n")
                .arg(program) +
            FilingOptionsUsage();
 }

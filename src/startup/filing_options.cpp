@@ -166,7 +166,7 @@ QString FilingOptionsUsage() {
         "                                   the source (default) or file it anyway\n"
         "The archived file's path is printed on standard output. Exit status: 0 filed, 1 not\n"
         "filed (the source is left where it was), 2 a usage error, 3 filed and recorded but\n"
-        "its reminders could not be saved.\n");
+        "its reminders could not be saved, 4 not filed for the installation's settings.\n");
 }
 
 }  // namespace zv

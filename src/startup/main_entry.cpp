@@ -2,10 +2,12 @@
 
 #include <QDir>
 
+#include "startup/backend_selection.h"
 #include "startup/request_text.h"
 #include "startup/settings.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/path_case.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -13,9 +15,20 @@
 namespace zv {
 namespace {
 
-int Refuse(const QString& text) {
+int Refuse(const QString& text, int status = 1) {
     MsgBox(text, vbOKOnly | vbCritical);
-    return 1;
+    return status;
+}
+
+QString MissingIdentity() {
+    QStringList missing;
+    for (const auto& [key, value] :
+         {std::pair{"MainPath", MainPath()}, std::pair{"VolnaGlobNum", VolnaGlobNum()}}) {
+        if (value.isEmpty()) {
+            missing.append(QString::fromLatin1(key));
+        }
+    }
+    return MissingSettingsText(missing);
 }
 
 }  // namespace
@@ -26,12 +39,20 @@ int Main(const QString& argumentText, const RequestHandler& handle,
     ReadDevelopmentRun();
     SetBasicParam();
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
-        return Refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה"));
+        return Refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה") +
+                          QStringLiteral("\r\n") + MissingIdentity(),
+                      kExitSettings);
     }
     if (!IsFileExist(
             PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Zorvane.Exe")))) {
+        const SettingRead read = ReadSettingFrom(
+            QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MainPath"), {});
         return Refuse(QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף") +
-                      QStringLiteral("\r\n") + MainPath());
+                          QStringLiteral("\r\n") + MainPath() + QStringLiteral("\r\n") +
+                          QStringLiteral("אין בה את %1; %2 נקרא מתוך %3")
+                              .arg(Isolated(QStringLiteral("Zorvane.Exe")),
+                                   Isolated(QStringLiteral("MainPath")), Isolated(read.file)),
+                      kExitSettings);
     }
     const QStringList fields =
         SplitRequest(IsDevelopmentRun() ? DevelopmentRequest() : argumentText);
@@ -45,11 +66,22 @@ int Main(const QString& argumentText, const RequestHandler& handle,
     QString name = fields.at(2);
     // A pattern is no file to file: the source would be deleted as a pattern afterwards.
     const bool pattern = path.contains(QLatin1Char('*')) || path.contains(QLatin1Char('?'));
-    if (pattern || !IsFileExist(path)) {
-        if (!pattern && filedBefore && filedBefore(path)) {
-            return 0;
-        }
-        return Refuse(QStringLiteral("קריאה לא תקינה של שרות זה") + QStringLiteral("\r\n") + path);
+    const bool missing = pattern || !IsFileExist(path);
+    const QString badCall =
+        QStringLiteral("קריאה לא תקינה של שרות זה") + QStringLiteral("\r\n") + path;
+    if (missing && (pattern || !filedBefore)) {
+        return Refuse(badCall);
+    }
+    // Before a document is filed, and before an earlier filing is settled: both write rows,
+    // and a server that the settings name but cannot reach must not send them to the files.
+    try {
+        GetMSSQLParam();
+        CheckServerDatabases();
+    } catch (const SettingsRefusal& refusal) {
+        return Refuse(refusal.Text(), kExitSettings);
+    }
+    if (missing) {
+        return filedBefore(path) ? 0 : Refuse(badCall);
     }
     Step(format, [&] { handle(mode, path, name); });
     return 0;

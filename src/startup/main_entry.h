@@ -17,9 +17,14 @@ using RequestHandler = std::function<void(RequestMode& mode, QString& path, QStr
 // the user); the request is then done.
 using FiledBeforeCheck = std::function<bool(const QString& path)>;
 
-// Loads the settings, checks the installation and the request in argumentText and hands
-// it to handle. A refusal is shown with the critical icon. Returns the exit status:
-// 0 when the request was handled, 1 when it was refused.
+// The exit status of a request refused for the installation's settings (the suite's
+// identification, the data folder, the server settings); the message names what to fix.
+inline constexpr int kExitSettings = 4;
+
+// Loads the settings, checks the installation and the request in argumentText, selects the
+// back-ends and hands the request to handle. A refusal is shown with the critical icon.
+// Returns the exit status: 0 when the request was handled, 1 when it was refused,
+// kExitSettings when the installation's settings refused it.
 int Main(const QString& argumentText, const RequestHandler& handle,
          const FiledBeforeCheck& filedBefore = {});
 

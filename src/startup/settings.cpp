@@ -1,9 +1,11 @@
 #include "startup/settings.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include "util/errors.h"
 #include "util/file_utils.h"
+#include "util/hebrew_text.h"
 #include "util/ini_reader.h"
 #include "util/local_app_data.h"
 #include "util/settings_store.h"
@@ -17,6 +19,16 @@ const QString kSuiteAppUpper = QStringLiteral("KAVEX32");
 const QString kGeneral = QStringLiteral("General");
 const QString kGlobalKeysName = QStringLiteral("Kavex32R.txt");
 
+// A file a setting was looked for in, and whether it is there. The registry, where the store
+// is one, is named as it is.
+QString FileState(const QString& file) {
+    if (!QFileInfo(file).isAbsolute()) {
+        return Isolated(file);
+    }
+    return Isolated(file) +
+           (QFileInfo::exists(file) ? QStringLiteral(" (נקרא)") : QStringLiteral(" (לא נמצא)"));
+}
+
 QString WithSeparator(const QString& folder) {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) {
         return folder;
@@ -28,11 +40,38 @@ QString WithSeparator(const QString& folder) {
 
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
                     const QString& def) {
-    QString value = GetSetting(app, section, key, def);
-    if (value.isEmpty() || IsDevelopmentRun()) {
-        value = ReadGlobalKeys(section, key);
+    return ReadSettingFrom(app, section, key, def).value;
+}
+
+SettingRead ReadSettingFrom(const QString& app, const QString& section, const QString& key,
+                            const QString& def) {
+    SettingRead read{GetSetting(app, section, key, def), SettingsStoreFile(app)};
+    if (read.value.isEmpty() || IsDevelopmentRun()) {
+        read = {ReadGlobalKeys(section, key), GetGlobalKeysFile()};
     }
-    return value;
+    return read;
+}
+
+QString MissingSettingsText(const QStringList& keys) {
+    const QString files[] = {SettingsStoreFile(kSuiteApp), GetGlobalKeysFile()};
+    QStringList lines;
+    for (const QString& key : keys) {
+        lines.append(QStringLiteral("חסרה ההגדרה %1 בסעיף %2")
+                         .arg(Isolated(key), Isolated(QStringLiteral("[General]"))));
+        for (const QString& file : files) {
+            for (const QString& section : SectionsWithKey(key, file)) {
+                lines.append(QStringLiteral("%1 נמצאה בסעיף %2 של %3")
+                                 .arg(Isolated(key),
+                                      Isolated(QLatin1Char('[') + section + QLatin1Char(']')),
+                                      Isolated(file)));
+            }
+        }
+    }
+    lines.append(QStringLiteral("מאגר ההגדרות: ") + FileState(files[0]));
+    lines.append(QStringLiteral("קובץ ההגדרות: ") +
+                 (files[1].isEmpty() ? kGlobalKeysName + QStringLiteral(" (אין לו ספרייה)")
+                                     : FileState(files[1])));
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 QString ReadGlobalKeys(const QString& section, const QString& key) {

@@ -4,7 +4,9 @@
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <optional>
 
+#include "util/ini_reader.h"
 #include "util/settings_store.h"
 
 namespace zv {
@@ -15,19 +17,46 @@ namespace {
 struct StoreText {
     QByteArray bytes;
     bool ansi = false;  // Windows-1255, as a file copied from the suite's side may be
+    // Saved as "Unicode" by Notepad: UTF-16 with its byte-order mark. Held here as UTF-8
+    // and written back as it came.
+    std::optional<QStringConverter::Encoding> utf16;
 };
+
+std::optional<QStringConverter::Encoding> Utf16Of(const QByteArray& bytes) {
+    if (bytes.startsWith("\xFF\xFE")) {
+        return QStringConverter::Utf16LE;
+    }
+    if (bytes.startsWith("\xFE\xFF")) {
+        return QStringConverter::Utf16BE;
+    }
+    return std::nullopt;
+}
 
 StoreText Load(const QString& path) {
     QFile file(path);
     StoreText store;
     if (file.open(QIODevice::ReadOnly)) {
         store.bytes = file.readAll();
+        store.utf16 = Utf16Of(store.bytes);
+        if (store.utf16) {
+            store.bytes = DecodeProfile(store.bytes).toUtf8();
+            return store;
+        }
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         // The decoder reports errors once its result has been taken.
         const QString decoded = utf8.decode(store.bytes);
         store.ansi = utf8.hasError();
     }
     return store;
+}
+
+// The file's bytes in the form the store was loaded from.
+QByteArray OnDisk(const StoreText& store, const QByteArray& bytes) {
+    if (!store.utf16) {
+        return bytes;
+    }
+    QStringEncoder encoder(*store.utf16, QStringEncoder::Flag::WriteBom);
+    return encoder.encode(QString::fromUtf8(bytes));
 }
 
 QString Decode(const StoreText& store, QByteArrayView line) {
@@ -198,7 +227,8 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
     oneLine.replace(QLatin1Char('\r'), QLatin1Char(' '))
         .replace(QLatin1Char('\n'), QLatin1Char(' '));
     QSaveFile file(path);
-    const QByteArray bytes = WithValue(Load(path), section, key, oneLine);
+    const StoreText store = Load(path);
+    const QByteArray bytes = OnDisk(store, WithValue(store, section, key, oneLine));
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 

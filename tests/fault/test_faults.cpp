@@ -141,22 +141,25 @@ void TestFaults::withDialog() {
 
 void TestFaults::batch_data() {
     QTest::addColumn<int>("fault");
-    QTest::addColumn<QString>("message");  // %1: MainPath
+    QTest::addColumn<QString>("message");  // how it begins; %1: MainPath
+    QTest::addColumn<int>("status");
     QTest::newRow("file where the target folder should be")
         << int(FolderIsFile)
         << u"58-BuildDirTree-File already exists\n%1/DOCS/DOC1001\n\n"
-           "כנראה אין הרשאות גישה למשתמש הנוכחי\n"_s;
+           "כנראה אין הרשאות גישה למשתמש הנוכחי\n"_s
+        << 1;
     QTest::newRow("settings full of garbage")
-        << int(SettingsGarbage) << u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s;
-    // No login can be read from it, so no database is on the server: the document is filed
-    // on the file databases, whole.
+        << int(SettingsGarbage) << u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s << 4;
+    // The installation's databases are on the server and no login can be read: nothing is
+    // filed, least of all on the file databases.
     QTest::newRow("MSSQLSetting.INI full of garbage")
-        << int(ServerIniGarbage) << u"הקובץ נשמר לכתובת המבוקשת\n"_s;
+        << int(ServerIniGarbage) << u"הגדרות השרת אינן תקינות, המסמך לא תויק\n"_s << 4;
 }
 
 void TestFaults::batch() {
     QFETCH(int, fault);
     QFETCH(QString, message);
+    QFETCH(int, status);
     FilingFixture f;
     const QString source = f.Source(u"letter.pdf"_s);
     if (fault == FolderIsFile) {
@@ -177,21 +180,11 @@ void TestFaults::batch() {
 
     const ProcessResult r = f.RunBatch({"--client", "1001"}, 1, source, u"letter"_s);
 
-    QCOMPARE(r.err, message.replace(u"%1"_s, f.DataDir()));
-    if (fault != ServerIniGarbage) {
-        QCOMPARE(r.status, 1);
-        QCOMPARE(r.out, QString());
-        QCOMPARE(f.State(), before);
-        QCOMPARE(Content(source), QByteArray("document"));
-        return;
-    }
-    QCOMPARE(r.status, 0);
-    const QString archived = f.Docs() + u"/DOC1001/letter.pdf"_s;
-    QCOMPARE(r.out, archived + '\n');
-    QCOMPARE(Content(archived), QByteArray("document"));
-    QVERIFY(!QFile::exists(source));
-    QCOMPARE(f.DocsRows().size(), 1);
-    QCOMPARE(f.DocsRows().front()["FULLNAME"].toString(), FullName(u"DOC1001/letter.pdf"_s));
+    QVERIFY2(r.err.startsWith(message.replace(u"%1"_s, f.DataDir())), qPrintable(r.err));
+    QCOMPARE(r.status, status);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(f.State(), before);
+    QCOMPARE(Content(source), QByteArray("document"));
 }
 
 QTEST_MAIN(TestFaults)

@@ -83,7 +83,7 @@ class TestProgram : public QObject {
             return listed.contains(QLatin1String("libQt6Widgets"));
         };
         const auto notInstalled = [](const Result& r) {
-            return r.status == 1 && r.err.endsWith(u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s);
+            return r.status == 4 && r.err.contains(u"אין זיהוי של עבודה בזורבן במחשב זה\n"_s);
         };
 
         Result r = RunProgram({"--batch", ""}, pe);

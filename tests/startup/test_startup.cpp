@@ -1,6 +1,8 @@
 // Start-up in process: the command line, Main's request grammar and its refusals in their
 // order, the settings' read order and work folders, and the back end chosen from
 // MSSQLSetting.INI and the MSql row of MAIN.MDB on a sample installation.
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QtTest>
 
 #include "installation.h"
@@ -88,9 +90,9 @@ class TestStartup : public test::TestCase {
     }
 
     // "%D" stands for the document's path, "%M" for MainPath. A refusal is critical and ends the
-    // run with 1; a report about the mode field is shown and the request handled all the same.
-    // The broken installations miss one thing more than the checks after theirs look at, so the
-    // refusal shown is the one of the first failing check.
+    // run with 1, or 4 for the installation's; a report about the mode field is shown and the
+    // request handled all the same. The broken installations miss one thing more than the checks
+    // after theirs look at, so the refusal shown is the one of the first failing check.
     void request_data() {
         QTest::addColumn<int>("setup");
         QTest::addColumn<QString>("text");
@@ -128,8 +130,13 @@ class TestStartup : public test::TestCase {
         QString found;
         const int status = Run(text, found);
         QCOMPARE(found, handled);
-        QCOMPARE(Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(status, handled == QLatin1String("-") ? 1 : 0);
+        // The refusals of the installation go on with what to fix (tried on the program).
+        QStringList texts = Ui().Texts();
+        for (QString& t : texts) {
+            t = t.section(u"\r\n"_s, 0, int(message.count(u"\r\n"_s)));
+        }
+        QCOMPARE(texts, message.isEmpty() ? QStringList() : QStringList{message});
+        QCOMPARE(status, setup != kInstalled ? kExitSettings : handled == u"-"_s ? 1 : 0);
         if (handled == QLatin1String("-")) {
             QCOMPARE(Ui().Messages().front().style, vbOKOnly | vbCritical);
         }
@@ -150,6 +157,32 @@ class TestStartup : public test::TestCase {
         QCOMPARE(handled, u"-"_s);
         QCOMPARE(MyUser(), u"7"_s);
         QCOMPARE(MyUserName(), QString());
+    }
+
+    // A store saved by Notepad as "Unicode" is read, and the one setting the program writes
+    // leaves it UTF-16 with its mark, every other line as it was.
+    void unicodeStore_data() {
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("little-endian") << int(QStringConverter::Utf16LE);
+        QTest::newRow("big-endian") << int(QStringConverter::Utf16BE);
+    }
+
+    void unicodeStore() {
+        QFETCH(int, encoding);
+        const auto utf16 = QStringConverter::Encoding(encoding);
+        const QString text = u"; של המשרד\r\n[General]\r\nMyUserName=עו\"ד כהן\r\n"_s;
+        const QString store = SettingsStoreFile(u"Kavex32"_s);
+        QVERIFY(test::WriteFile(
+            store, QStringEncoder(utf16, QStringEncoder::Flag::WriteBom).encode(text)));
+        QCOMPARE(ReadSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, {}), u"עו\"ד כהן"_s);
+        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"AddInOnLakTik"_s, u"1"_s));
+        QFile f(store);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QCOMPARE(bytes.left(2),
+                 QByteArray(utf16 == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF"));
+        QCOMPARE(QStringDecoder(utf16).decode(bytes.mid(2)),
+                 QString(text + u"AddInOnLakTik=1\r\n"_s));
     }
 
     // A LOCALAPPDATA folder not yet there is made and holds the file itself; without LOCALAPPDATA
@@ -218,7 +251,9 @@ class TestStartup : public test::TestCase {
         QVERIFY(!QFileInfo::exists(Env().DataDir()));
     }
 
-    // Expected: provider|data source|user|password|flags, the flags as D, B, O, Z or -.
+    // Expected: provider|data source|user|password|flags, the flags as D, B, O, Z or -; or
+    // "refused:" and what the refusal must name. The row is of this installation unless rowOf
+    // names another; an empty ini is no file at all.
     void backEnd_data() {
         QTest::addColumn<QString>("ini");
         QTest::addColumn<QString>("rowOf");
@@ -229,20 +264,26 @@ class TestStartup : public test::TestCase {
             QTest::newRow(name) << ini << rowOf << flags << QString::fromUtf8(expected);
         };
         const char* all = "1, 1, 1, 1";
+        const char* none = "0, 0, 0, 0";
         row("complete, own login", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|DBOZ");
         row("shared login 000, own password ignored",
             "[MSSQL]\nProvider=P\nDataSource=S\n[1]\nPassWord=own\n[000]\nUserID=office\n"
             "PassWord=shared\n",
             all, "P|S|office|shared|DBOZ");
-        row("no provider", "[MSSQL]\nDataSource=S\n[1]\nUserID=dana\nPassWord=p\n", all,
-            "|S|dana|p|----");
-        row("no login in either section",
-            "[MSSQL]\nProvider=P\nDataSource=S\n[2]\nUserID=other\n[000]\nPassWord=y\n", all,
-            "P|S||y|----");
         row("true written as -1", kLogin, "-1, 0, 0, -1", "SQLOLEDB|srv\\office|dana|p;w|D--Z");
         row("null reads as false", kLogin, "NULL, 1, NULL, NULL",
             "SQLOLEDB|srv\\office|dana|p;w|-B--");
-        row("no row for this installation", kLogin, all, "SQLOLEDB|srv\\office|dana|p;w|----",
+        row("every flag false: the files", kLogin, none, "SQLOLEDB|srv\\office|dana|p;w|----");
+        row("no file, every flag false: the files", {}, none, "||||----");
+        row("no file, no row: the files", {}, all, "||||----", u"23"_s);
+        row("a provider alone names no server", "[MSSQL]\nProvider=P\n", all, "P||||----", u"23"_s);
+        row("no provider", "[MSSQL]\nDataSource=S\n[1]\nUserID=dana\nPassWord=p\n", all,
+            "refused:Provider|[MSSQL]|MDOCS, BM, OFFICE, ZORVA");
+        row("no login in either section",
+            "[MSSQL]\nProvider=P\nDataSource=S\n[2]\nUserID=other\n[000]\nPassWord=y\n",
+            "0, 1, 0, 0", "refused:UserID|[1]|[000]|BM");
+        row("no file", {}, "0, 0, 1, 0", "refused:MSSQLSetting.INI|OFFICE");
+        row("no row for this installation", kLogin, all, "refused:MSql|ClientID|2'3|srv\\office",
             u"23"_s);
     }
 
@@ -253,7 +294,17 @@ class TestStartup : public test::TestCase {
         QFETCH(QString, expected);
         Sample(ini);
         SetRow(rowOf, row);
-        GetMSSQLParam();
+        try {
+            GetMSSQLParam();
+        } catch (const SettingsRefusal& refusal) {
+            QVERIFY2(expected.startsWith(u"refused:"_s), qPrintable(refusal.Text()));
+            for (const QString& name : expected.mid(8).split(u'|')) {
+                QVERIFY2(refusal.Text().contains(name),
+                         qPrintable(name + u": "_s + refusal.Text()));
+            }
+            QCOMPARE(Flags(), u"----"_s);
+            return;
+        }
         QCOMPARE(QStringList({Provider(), DataSource(), UserID(), PassWord(), Flags()})
                      .join(QLatin1Char('|')),
                  expected);
@@ -270,17 +321,23 @@ class TestStartup : public test::TestCase {
         QCOMPARE(Flags(), u"DBO-"_s);
     }
 
-    // Every column is read before a flag is set: a row that cannot be read sets none, and the
-    // login read before stays.
+    // Every column is read before a flag is set: a row that cannot be read sets none, and
+    // where the documents go is then unknown, so the request is refused; the login read
+    // before stays.
     void rowWithoutAFlagColumn() {
         Sample(kLogin);
         SetRow(kOwn, u"1, 1, 1, 1"_s);
         test::Execute(u"MAIN"_s, u"ALTER TABLE MSql DROP COLUMN IsZorva"_s);
-        GetMSSQLParam();
-        QCOMPARE(Ui().Messages().size(), std::size_t{1});
-        const test::ShownMessage& m = Ui().Messages().front();
-        QVERIFY2(m.text.startsWith(u"3265-0-GetMSSQLParam-"_s), qPrintable(m.text));
-        QCOMPARE(m.style, int{vbOKOnly});
+        QString text;
+        try {
+            GetMSSQLParam();
+        } catch (const SettingsRefusal& refusal) {
+            text = refusal.Text();
+        }
+        QVERIFY2(text.contains(u"-0-GetMSSQLParam-"_s) &&
+                     text.contains(Env().DataDir() + u"/MAIN.MDB"_s),
+                 qPrintable(text));
+        QCOMPARE(Ui().Messages().size(), std::size_t{0});
         QCOMPARE(Flags(), u"----"_s);
         QCOMPARE(UserID(), u"dana"_s);
         QCOMPARE(DataSource(), u"srv\\office"_s);
@@ -296,7 +353,9 @@ class TestStartup : public test::TestCase {
         SetMainPath(Env().DataDir());
         SetMyUser(u"1"_s);
         SetVolnaGlobNum(kOwn);
-        QVERIFY(test::WriteFile(Env().DataDir() + u"/Def/MSSQLSetting.INI"_s, ini.toUtf8()));
+        if (!ini.isEmpty()) {
+            QVERIFY(test::WriteFile(Env().DataDir() + u"/Def/MSSQLSetting.INI"_s, ini.toUtf8()));
+        }
     }
     // The MSql row of a client number; values: IsDocs, IsBM, IsOffice, IsZorva.
     static void SetRow(const QString& client, const QString& values) {

@@ -21,11 +21,15 @@ using test::Run;
 
 namespace {
 
-// The sqlite3 shell's output on a database file of the installation, or "<error> " and its
-// message.
-QString Sqlite3(const QString& dir, const QString& database, const QString& command) {
-    const Ran r = Run(u"sqlite3"_s, {u"-bail"_s, dir + "/" + database + ".MDB", command});
+// The sqlite3 shell's output on a database file, or "<error> " and its message.
+QString Sqlite3At(const QString& file, const QString& command) {
+    const Ran r = Run(u"sqlite3"_s, {u"-bail"_s, file, command});
     return r.code == 0 ? r.out : u"<error> "_s + r.err;
+}
+
+// The same on a database file of the installation.
+QString Sqlite3(const QString& dir, const QString& database, const QString& command) {
+    return Sqlite3At(dir + "/" + database + ".MDB", command);
 }
 
 // Table name -> column names (lower case), from the CREATE TABLE statements of a section.
@@ -228,13 +232,96 @@ class TestSampleInstall : public QObject {
         QCOMPARE(filed.code, 0);
         QCOMPARE(filed.out, dir + u"/DOCS/DOC1001/מכתב.pdf"_s);
 
-        QCOMPARE(
-            Run(tool, {env.DataDir() + u"/second"_s, u"--make-default"_s}, env.ProgramEnvironment())
-                .out,
-            QString());
-        QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"MainPath"_s),
-                 env.DataDir() + u"/second"_s);
+        // Over the user's own settings only with --force, which keeps a dated copy of them.
+        const QStringList second{env.DataDir() + u"/second"_s, u"--make-default"_s};
+        Ran made = Run(tool, second, env.ProgramEnvironment());
+        QCOMPARE(made.code, 1);
+        QVERIFY2(made.err.contains(store) && made.err.contains(u"--force"_s), qPrintable(made.err));
+        QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
+        QVERIFY(!QFileInfo::exists(second.front()));
+        made = Run(tool, second + QStringList{u"--force"_s}, env.ProgramEnvironment());
+        QCOMPARE(made.code, 0);
+        QCOMPARE(made.out, QString());
+        const QStringList copies =
+            QDir(QFileInfo(store).path()).entryList({QFileInfo(store).fileName() + u".*"_s});
+        QCOMPARE(copies.size(), 1);
+        const QString copy = QFileInfo(store).path() + QLatin1Char('/') + copies.front();
+        QCOMPARE(test::ReadFile(copy), QString::fromLatin1(mine));
+        QVERIFY2(made.err.contains(copy), qPrintable(made.err));
+        QCOMPARE(GetSetting(u"KAVEX32"_s, u"General"_s, u"MainPath"_s), second.front());
         QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
+    }
+
+    // Refusals say what is wrong and change nothing: of the folder, of the user's settings.
+    void refusalsNameTheirCause_data() {
+        QTest::addColumn<QString>("dir");  // below the test's folder
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("namesStore");  // else the message names the folder
+        QTest::newRow("the folder is a file")
+            << u"afile"_s << QStringList() << u"is a file"_s << false;
+        QTest::newRow("the folder is below a file")
+            << u"afile/sub"_s << QStringList() << u"Not a directory"_s << false;
+        QTest::newRow("the user's settings without --force")
+            << u"fresh"_s << QStringList{u"--make-default"_s} << u"your settings store"_s << true;
+    }
+
+    void refusalsNameTheirCause() {
+        QFETCH(QString, dir);
+        QFETCH(QStringList, options);
+        QFETCH(QString, cause);
+        QFETCH(bool, namesStore);
+        test::TestEnv env;
+        const QString file = env.Root() + u"/afile"_s;
+        QVERIFY(test::WriteFile(file, "a file"));
+        const QString store = SettingsStoreFile(u"Kavex32"_s);
+        QVERIFY(test::WriteFile(store, "[General]\nMainPath=/srv/office\n"));
+        const QString path = env.Root() + QLatin1Char('/') + dir;
+
+        const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), QStringList{path} + options,
+                          env.ProgramEnvironment());
+        QCOMPARE(r.code, 1);
+        QVERIFY2(r.err.contains(cause) && r.err.contains(namesStore ? store : path),
+                 qPrintable(r.err));
+        QVERIFY2(!r.err.contains(u"settings store per user"_s), qPrintable(r.err));
+        QCOMPARE(test::ReadFile(file), u"a file"_s);
+        QCOMPARE(test::ReadFile(store), u"[General]\nMainPath=/srv/office\n"_s);
+        QCOMPARE(QDir(env.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                 (QStringList{u"afile"_s, u"config"_s, u"localappdata"_s}));
+    }
+
+    // An installation copied from Windows names its files in another case: --force lists
+    // them by their names and replaces them, leaving no second file beside them.
+    void forceReplacesNamesInAnyCase() {
+        test::TestEnv env;
+        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+        const QString dir = env.DataDir();
+        QCOMPARE(Run(tool, {dir}, env.ProgramEnvironment()).code, 0);
+        for (const auto& [from, to] :
+             {std::pair{"Zorvane.Exe", "ZORVANE.EXE"}, std::pair{"MDOCS.MDB", "mdocs.mdb"},
+              std::pair{"Def", "DEF"}}) {
+            QVERIFY(QFile::rename(dir + QLatin1Char('/') + QLatin1String(from),
+                                  dir + QLatin1Char('/') + QLatin1String(to)));
+        }
+        QVERIFY(test::WriteFile(dir + u"/ZORVANE.EXE"_s, "the suite"));
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s,
+                           u"INSERT INTO DOCS (ID) VALUES (7); SELECT count(*) FROM DOCS"_s),
+                 u"1"_s);
+
+        const Ran r = Run(tool, {dir, u"--force"_s}, env.ProgramEnvironment());
+        QCOMPARE(r.code, 0);
+        for (const char* name : {"ZORVANE.EXE", "mdocs.mdb"}) {
+            QVERIFY2(r.err.contains(u"replacing "_s + dir + QLatin1Char('/') + QLatin1String(name)),
+                     qPrintable(r.err));
+        }
+        QStringList entries =
+            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.sort();
+        QCOMPARE(entries, (QStringList{u".sample-user"_s, u"BM.MDB"_s, u"DEF"_s, u"DOCS"_s,
+                                       u"MADAD.MDB"_s, u"MAIN.MDB"_s, u"OFFICE.MDB"_s, u"PUB.MDB"_s,
+                                       u"ZORVA.MDB"_s, u"ZORVANE.EXE"_s, u"mdocs.mdb"_s}));
+        QVERIFY(test::ReadFile(dir + u"/ZORVANE.EXE"_s) != u"the suite"_s);
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"0"_s);
     }
 };
 

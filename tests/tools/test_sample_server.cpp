@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <stdexcept>
 
 #include "run_tool.h"
 #include "sample_install/sample_data.h"
@@ -77,6 +78,51 @@ class TestSampleServer : public QObject {
         }
     }
 
+    // The settings file holds a login of the installation's own, not the administrator, and
+    // only its owner may read it. The login writes its tables, makes no database or login on
+    // the server and reaches no other installation's databases.
+    void ownLoginWithRightsOnItsDatabasesOnly() {
+        test::TestEnv env;
+        SampleOptions options = TestServerOptions();
+        ZV_REQUIRE_TEST_SERVER(options);
+        const test::Ran r = test::Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM),
+                                      {env.DataDir(), u"--server"_s, options.serverDataSource,
+                                       u"--client-number"_s, options.volnaGlobNum},
+                                      env.ProgramEnvironment());
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;
+        QCOMPARE(QFileInfo(ini).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+        SampleOptions login = options;
+        login.serverUser = ReadINI(u"000"_s, u"UserID"_s, ini);
+        login.serverPassword = ReadINI(u"000"_s, u"PassWord"_s, ini);
+        QCOMPARE(login.serverUser, u"zorvane"_s + options.volnaGlobNum);
+        QVERIFY(login.serverPassword.size() >= 16);
+
+        QSqlQuery own(ConnectSampleServer(login, u"MDOCS"_s + options.volnaGlobNum, u"own"_s));
+        QVERIFY2(own.exec(u"INSERT INTO DOCS (FULLNAME) VALUES ('\\a.doc') RETURNING ID"_s),
+                 qPrintable(own.lastError().text()));
+        QVERIFY(own.exec(u"DELETE FROM DOCS"_s));
+        QVERIFY(own.exec(u"SELECT rolsuper, rolcreatedb, rolcreaterole FROM pg_roles "
+                         "WHERE rolname = current_user"_s) &&
+                own.next());
+        QCOMPARE((QList<bool>{own.value(0).toBool(), own.value(1).toBool(), own.value(2).toBool()}),
+                 (QList<bool>{false, false, false}));
+        QVERIFY(!own.exec(u"CREATE DATABASE mine"_s));
+
+        // Another installation's databases on the same server.
+        SampleOptions other = TestServerOptions();
+        CreateServerDatabases(other);
+        bool reached = true;
+        try {
+            ConnectSampleServer(login, u"MDOCS"_s + other.volnaGlobNum, u"other"_s);
+        } catch (const std::runtime_error& e) {
+            reached = false;
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u"permission denied"_s), e.what());
+        }
+        QVERIFY(!reached);
+    }
+
     // Databases of the client number that exist are refused, their rows and another user's
     // session untouched; --force lists and replaces them. The password never is an argument.
     void toolLeavesExistingDatabases() {
@@ -109,8 +155,11 @@ class TestSampleServer : public QObject {
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum),
                  qPrintable(r.err));
+        QVERIFY2(r.err.contains(u"replacing server login zorvane"_s + options.volnaGlobNum),
+                 qPrintable(r.err));
+        // The administrator's password is used, never written.
         const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;
-        QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, ini), u"סוד; \"x\""_s);
+        QVERIFY(!test::ReadFile(ini).contains(u"x\""_s));
         QSqlQuery fresh(
             ConnectSampleServer(options, u"OFFICE"_s + options.volnaGlobNum, u"after"_s));
         QVERIFY(fresh.exec(u"SELECT count(*) FROM CLIENT WHERE NUM = '1001'"_s) && fresh.next());
@@ -123,8 +172,8 @@ class TestSampleServer : public QObject {
                        options.volnaGlobNum, u"--force"_s, u"--server-password-stdin"_s},
                       env.ProgramEnvironment(), "from stdin\n");
         QCOMPARE(r.code, 0);
-        QCOMPARE(ReadINI(u"000"_s, u"PassWord"_s, second + u"/Def/MSSQLSetting.INI"_s),
-                 u"from stdin"_s);
+        QCOMPARE(ReadINI(u"000"_s, u"UserID"_s, second + u"/Def/MSSQLSetting.INI"_s),
+                 u"zorvane"_s + options.volnaGlobNum);
         r = test::Run(tool, {env.Root() + u"/third"_s, u"--server-password"_s, u"x"_s});
         QVERIFY(r.code != 0);
         QVERIFY(!QFileInfo::exists(env.Root() + u"/third"_s));

@@ -1,16 +1,19 @@
 // zorvane-sample-install DIR [--server DATASOURCE] [--force] [--make-default] ...
 // Creates a complete sample installation of the suite in DIR. It refuses a folder that is
 // not empty and server databases that exist unless told --force, and leaves the user's
-// own settings store alone unless told --make-default.
+// own settings store alone unless told --make-default (and --force, over one that exists).
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTextStream>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <stdexcept>
 
 #include "sample_install/sample_install.h"
 #include "util/settings_store.h"
@@ -44,14 +47,27 @@ QStringList UseOwnStore(const QString& dir) {
     const QString home = QDir(dir).absoluteFilePath(QStringLiteral(".sample-user"));
     const QString config = home + QStringLiteral("/config");
     const QString local = home + QStringLiteral("/localappdata");
-    if (!QDir().mkpath(config) || !QDir().mkpath(local))
-        return {};
+    zv::MakeSampleFolder(config);
+    zv::MakeSampleFolder(local);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     qputenv("LOCALAPPDATA", QFile::encodeName(local));
     if (!zv::SettingsStoreFile(QStringLiteral("Kavex32")).startsWith(config))
         return {};
     return {QStringLiteral("export XDG_CONFIG_HOME=") + ShellQuoted(config),
             QStringLiteral("export LOCALAPPDATA=") + ShellQuoted(local)};
+}
+
+// The user's own store, about to receive the sample's settings, copied aside under the
+// date and time; empty when there is none.
+QString KeepStore(const QString& store) {
+    if (!QFileInfo::exists(store))
+        return {};
+    const QString copy = store + QLatin1Char('.') +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    if (!QFile::copy(store, copy))
+        throw std::runtime_error("cannot copy " + store.toStdString() + " to " +
+                                 copy.toStdString());
+    return copy;
 }
 
 }  // namespace
@@ -64,9 +80,13 @@ int main(int argc, char** argv) {
         "the DOCS folders and the settings (application Kavex32, section General).\n"
         "The settings go into a store of the sample's own below DIR, and the two lines that "
         "point a run at it are printed (for the shell's eval); --make-default writes them "
-        "into your own settings store instead.\n"
-        "The server password is read from PGPASSWORD, or with --server-password-stdin from "
-        "the first line of standard input."));
+        "into your own settings store instead, which needs --force when you have one (a "
+        "dated copy of it is kept).\n"
+        "With --server, the administrator login creates the databases and a login of the "
+        "installation's own, with rights on those databases only; that login and a new "
+        "password go into Def/MSSQLSetting.INI, readable by you alone. The administrator's "
+        "password is read from PGPASSWORD, or with --server-password-stdin from the first "
+        "line of standard input."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("DIR"), QStringLiteral("installation folder"));
     parser.addOptions({
@@ -74,13 +94,19 @@ int main(int argc, char** argv) {
          QStringLiteral("also create the server databases on this PostgreSQL data source "
                         "(host, host,port or socket-folder,port)"),
          QStringLiteral("DATASOURCE")},
-        {QStringLiteral("server-user"), QStringLiteral("server login (default postgres)"),
+        {QStringLiteral("server-user"),
+         QStringLiteral("the server's administrator login (default postgres)"),
          QStringLiteral("NAME"), QStringLiteral("postgres")},
+        {QStringLiteral("server-login"),
+         QStringLiteral("the installation's own server login (default zorvane and the client "
+                        "number)"),
+         QStringLiteral("NAME")},
         {QStringLiteral("server-password-stdin"),
          QStringLiteral("read the password of the server login from standard input")},
         {QStringLiteral("force"),
-         QStringLiteral("use a folder that is not empty and replace server databases that "
-                        "exist (ending their sessions); what is replaced is listed")},
+         QStringLiteral("use a folder that is not empty, replace server databases and the "
+                        "login that exist (ending their sessions), and with --make-default "
+                        "your settings; what is replaced is listed")},
         {QStringLiteral("make-default"),
          QStringLiteral("write the settings into your own settings store, so that every run "
                         "files into the sample")},
@@ -108,6 +134,7 @@ int main(int argc, char** argv) {
         options.volnaGlobNum = parser.value(QStringLiteral("client-number"));
     options.serverDataSource = parser.value(QStringLiteral("server"));
     options.serverUser = parser.value(QStringLiteral("server-user"));
+    options.serverLogin = parser.value(QStringLiteral("server-login"));
     // Never on the command line: every user of the machine sees it in the process list.
     options.serverPassword = parser.isSet(QStringLiteral("server-password-stdin"))
                                  ? QTextStream(stdin).readLine()
@@ -116,6 +143,19 @@ int main(int argc, char** argv) {
     options.replaceServerDatabases = force;
 
     const QString dir = parser.positionalArguments().first();
+    const bool makeDefault = parser.isSet(QStringLiteral("make-default"));
+    const QString store = zv::SettingsStoreFile(QStringLiteral("Kavex32"));
+    if (QFileInfo(dir).exists() && !QFileInfo(dir).isDir()) {
+        Say(QStringLiteral("%1 is a file, not a folder; nothing was changed").arg(dir));
+        return 1;
+    }
+    if (makeDefault && !force && QFileInfo::exists(store)) {
+        Say(QStringLiteral("your settings store %1 exists; nothing was changed. --force would "
+                           "replace its MainPath, MyUserName, MyUser, VolnaGlobNum and LNUM, "
+                           "keeping a dated copy of it")
+                .arg(store));
+        return 1;
+    }
     try {
         const bool inUse = !QDir(dir).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
                                               QDir::NoDotAndDotDot);
@@ -136,19 +176,23 @@ int main(int argc, char** argv) {
     }
 
     QStringList environment;
-    if (!parser.isSet(QStringLiteral("make-default"))) {
-        environment = UseOwnStore(dir);
-        if (environment.isEmpty()) {
-            Say(
-                QStringLiteral("this system keeps one settings store per user; "
-                               "--make-default writes the sample's settings into it"));
-            return 1;
-        }
-    }
-
     QElapsedTimer timer;
     timer.start();
     try {
+        zv::MakeSampleFolder(dir);
+        if (makeDefault) {
+            const QString copy = KeepStore(store);
+            if (!copy.isEmpty())
+                Say(QStringLiteral("your settings store %1 is kept as %2").arg(store, copy));
+        } else {
+            environment = UseOwnStore(dir);
+            if (environment.isEmpty()) {
+                Say(
+                    QStringLiteral("this system keeps one settings store per user; "
+                                   "--make-default writes the sample's settings into it"));
+                return 1;
+            }
+        }
         zv::CreateSampleInstallation(dir, options);
     } catch (const std::exception& e) {
         Say(QString::fromUtf8(e.what()));

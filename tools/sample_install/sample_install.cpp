@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QUuid>
+#include <filesystem>
 #include <future>
 #include <stdexcept>
+#include <system_error>
 
 #include "sample_install/sample_data.h"
 #include "sample_install/sample_server.h"
@@ -18,11 +21,6 @@
 namespace zv {
 
 namespace {
-
-void MakeFolder(const QString& path) {
-    if (!QDir().mkpath(path))
-        throw std::runtime_error("cannot create folder " + path.toStdString());
-}
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile f(path);
@@ -49,7 +47,24 @@ void CreateFileDatabase(const QString& path, const QString& database, const QStr
     QSqlDatabase::removeDatabase(connection);
 }
 
+// A password for the installation's server login, which nobody types: it lives in
+// MSSQLSetting.INI.
+QString NewPassword() {
+    QByteArray bytes(24, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()),
+                                          bytes.size() / qsizetype(sizeof(quint32)));
+    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding));
+}
+
 }  // namespace
+
+void MakeSampleFolder(const QString& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), ec);
+    if (ec)
+        throw std::runtime_error("cannot create the folder " + path.toStdString() + ": " +
+                                 ec.message());
+}
 
 const QStringList& FileDatabaseNames() {
     static const QStringList names{"OFFICE", "MDOCS", "BM", "ZORVA", "MADAD", "MAIN", "PUB"};
@@ -72,21 +87,25 @@ QStringList SampleReplaces(const QString& dir, const SampleOptions& options) {
         if (QFileInfo::exists(path))
             replaced.append(path);
     }
-    if (!options.serverDataSource.isEmpty()) {
-        for (const QString& database : ExistingServerDatabases(options))
-            replaced.append(QStringLiteral("server database ") + database);
-    }
+    if (!options.serverDataSource.isEmpty())
+        replaced.append(ExistingOnServer(options));
     return replaced;
 }
 
-void CreateSampleInstallation(const QString& dir, const SampleOptions& options) {
+void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
+    SampleOptions options = given;
+    if (!options.serverDataSource.isEmpty() && options.serverLoginPassword.isEmpty())
+        options.serverLoginPassword = NewPassword();
     const QDir root(QDir(dir).absolutePath());
-    MakeFolder(root.path());
-    WriteFile(root.filePath(QStringLiteral("Zorvane.Exe")), "Zorvane sample installation\n");
-    MakeFolder(root.filePath(QStringLiteral("Def")));
-    MakeFolder(root.filePath(QStringLiteral("DOCS/MAILIN")));
+    // Names are found without case, as the add-in finds them: what is there in another case
+    // is replaced, not left beside a new file.
+    const auto at = [&root](const QString& name) { return PathIgnoringCase(root.filePath(name)); };
+    MakeSampleFolder(root.path());
+    WriteFile(at(QStringLiteral("Zorvane.Exe")), "Zorvane sample installation\n");
+    MakeSampleFolder(at(QStringLiteral("Def")));
+    MakeSampleFolder(at(QStringLiteral("DOCS/MAILIN")));
     for (const QString& inner : SampleDocBasicFolders())
-        MakeFolder(root.filePath(QStringLiteral("DOCS/DOCBASIC/") + inner));
+        MakeSampleFolder(at(QStringLiteral("DOCS/DOCBASIC/") + inner));
 
     const SampleData data(options);
     // The server loads while the files are written.
@@ -97,8 +116,8 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& options) 
     }
     const QList<SchemaSection> schema = LoadSchema(QStringLiteral("sqlite"));
     for (const QString& name : FileDatabaseNames()) {
-        CreateFileDatabase(root.filePath(name + QStringLiteral(".MDB")), name,
-                           SchemaStatements(schema, name), data);
+        CreateFileDatabase(at(name + QStringLiteral(".MDB")), name, SchemaStatements(schema, name),
+                           data);
     }
     if (server.valid()) {
         server.get();

@@ -15,6 +15,9 @@
 
 namespace zv {
 
+// Makes a folder with its parents. Throws std::runtime_error with the system's reason.
+void MakeSampleFolder(const QString& path);
+
 // The logical names of the seven file databases; the files are NAME + ".MDB".
 const QStringList& FileDatabaseNames();
 // The inner folders created under DOCS/DOCBASIC.

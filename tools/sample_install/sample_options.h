@@ -21,8 +21,14 @@ struct SampleOptions {
 
     // Server databases (PostgreSQL): empty data source means file databases only.
     QString serverDataSource;  // "host", "host,port" or "socket-folder,port"
+    // The server's administrator, who creates the databases and the installation's login.
     QString serverUser = QStringLiteral("postgres");
     QString serverPassword;
+    // The installation's own login, written to MSSQLSetting.INI, owner of its four databases
+    // and of nothing else; empty: "zorvane" and the client number. Without a password the login
+    // has none (a server that trusts its local users).
+    QString serverLogin;
+    QString serverLoginPassword;
     // Server databases of the same names are dropped first, ending their sessions; without
     // this, creating one that exists fails and nothing of it is touched.
     bool replaceServerDatabases = false;

@@ -11,6 +11,7 @@
 
 #include "sample_install/schema_script.h"
 #include "sample_install/table_loader.h"
+#include "util/path_case.h"
 
 namespace zv {
 
@@ -58,7 +59,73 @@ void CreateIndexes(const SampleOptions& options, const QString& database,
         session.get();
 }
 
+// A statement with names or values in it that cannot be bound (CREATE ROLE, GRANT): the
+// server's format() quotes the bound values into the text (%I a name, %L a value), which
+// then runs.
+void ExecFormatted(QSqlDatabase& db, const QString& pattern, const QVariantList& values) {
+    QSqlQuery q(db);
+    QStringList arguments;
+    for (qsizetype i = 1; i <= values.size(); ++i)
+        arguments.append(QStringLiteral("?::text"));
+    q.prepare(QStringLiteral("SELECT format(?, %1)").arg(arguments.join(QLatin1Char(','))));
+    q.addBindValue(pattern);
+    for (const QVariant& value : values)
+        q.addBindValue(value);
+    if (!q.exec() || !q.next())
+        throw std::runtime_error(q.lastError().text().toStdString());
+    ExecOrThrow(db, q.value(0).toString());
+}
+
+// Whether the login exists, and whether it is a superuser.
+struct LoginState {
+    bool exists = false;
+    bool superuser = false;
+};
+
+LoginState ExistingLogin(QSqlDatabase& admin, const QString& login) {
+    QSqlQuery q(admin);
+    q.prepare(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"));
+    q.addBindValue(login);
+    if (!q.exec())
+        throw std::runtime_error(q.lastError().text().toStdString());
+    return q.next() ? LoginState{true, q.value(0).toBool()} : LoginState{};
+}
+
+// The installation's login: made, or given the new password where it exists and may be
+// replaced. Never a superuser, whose password would open every database of the server.
+void CreateLogin(const SampleOptions& options) {
+    const QString login = ServerLogin(options);
+    ScopedConnection admin(options, QStringLiteral("postgres"));
+    const LoginState state = ExistingLogin(admin.db(), login);
+    if (state.superuser)
+        throw std::runtime_error("the server login " + login.toStdString() +
+                                 " is a superuser; the installation needs a login of its own");
+    if (state.exists && !options.replaceServerDatabases)
+        throw std::runtime_error("the server login " + login.toStdString() + " exists");
+    const QVariant password = options.serverLoginPassword.isEmpty()
+                                  ? QVariant(QMetaType(QMetaType::QString))
+                                  : QVariant(options.serverLoginPassword);
+    ExecFormatted(admin.db(),
+                  state.exists ? QStringLiteral("ALTER ROLE %I LOGIN PASSWORD %L")
+                               : QStringLiteral("CREATE ROLE %I LOGIN PASSWORD %L"),
+                  {login, password});
+}
+
+// The database belongs to the login, which alone (with the administrators) may connect.
+void CreateDatabase(const SampleOptions& options, QSqlDatabase& admin, const QString& database) {
+    ExecFormatted(admin,
+                  QStringLiteral("CREATE DATABASE %I OWNER %I ENCODING 'UTF8' TEMPLATE template0"),
+                  {database, ServerLogin(options)});
+    ExecFormatted(admin, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {database});
+}
+
 }  // namespace
+
+QString ServerLogin(const SampleOptions& options) {
+    return options.serverLogin.isEmpty()
+               ? QStringLiteral("zorvane") + options.volnaGlobNum.toLower()
+               : options.serverLogin;
+}
 
 const QStringList& ServerDatabaseNames() {
     static const QStringList names{"OFFICE", "MDOCS", "BM", "ZORVA"};
@@ -93,9 +160,15 @@ QSqlDatabase ConnectSampleServer(const SampleOptions& options, const QString& da
     return db;
 }
 
-QStringList ExistingServerDatabases(const SampleOptions& options) {
+QStringList ExistingOnServer(const SampleOptions& options) {
     QStringList existing;
     ScopedConnection admin(options, QStringLiteral("postgres"));
+    const LoginState login = ExistingLogin(admin.db(), ServerLogin(options));
+    if (login.superuser)
+        throw std::runtime_error("the server login " + ServerLogin(options).toStdString() +
+                                 " is a superuser; the installation needs a login of its own");
+    if (login.exists)
+        existing.append(QStringLiteral("server login ") + ServerLogin(options));
     QSqlQuery q(admin.db());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
     for (const QString& name : ServerDatabaseNames()) {
@@ -103,7 +176,7 @@ QStringList ExistingServerDatabases(const SampleOptions& options) {
         if (!q.exec())
             throw std::runtime_error(q.lastError().text().toStdString());
         if (q.next())
-            existing.append(name + options.volnaGlobNum);
+            existing.append(QStringLiteral("server database ") + name + options.volnaGlobNum);
         q.finish();
     }
     return existing;
@@ -111,6 +184,7 @@ QStringList ExistingServerDatabases(const SampleOptions& options) {
 
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data) {
     const QList<SchemaSection> schema = LoadSchema(QStringLiteral("postgres"));
+    CreateLogin(options);
     for (const QString& name : ServerDatabaseNames()) {
         const QString database = name + options.volnaGlobNum;
         {
@@ -120,13 +194,13 @@ void CreateServerDatabases(const SampleOptions& options, const SampleData& data)
             if (options.replaceServerDatabases)
                 ExecOrThrow(admin.db(),
                             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
-            ExecOrThrow(admin.db(),
-                        QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0")
-                            .arg(quoted));
+            CreateDatabase(options, admin.db(), database);
         }
         QStringList indexes;
         {
+            // The tables are the login's own, as the suite's are its installation's.
             ScopedConnection target(options, database);
+            ExecFormatted(target.db(), QStringLiteral("SET ROLE %I"), {ServerLogin(options)});
             indexes = LoadDatabase(target.db(), name, SchemaStatements(schema, name), data);
         }
         CreateIndexes(options, database, indexes);
@@ -138,14 +212,19 @@ void CreateServerDatabases(const SampleOptions& options) {
 }
 
 void WriteServerSettingsFile(const QString& mainPath, const SampleOptions& options) {
-    const QString path = QDir(mainPath).filePath(QStringLiteral("Def/MSSQLSetting.INI"));
-    QFile f(path);
+    const QString path =
+        PathIgnoringCase(QDir(mainPath).filePath(QStringLiteral("Def/MSSQLSetting.INI")));
     const QString text =
         QStringLiteral(
             "[MSSQL]\r\nProvider=PostgreSQL\r\nDataSource=%1\r\n\r\n"
             "[000]\r\nUserID=%2\r\nPassWord=%3\r\n")
-            .arg(options.serverDataSource, options.serverUser, options.serverPassword);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(text.toUtf8()) < 0)
+            .arg(options.serverDataSource, ServerLogin(options), options.serverLoginPassword);
+    // It holds a password: made anew, readable by its owner alone.
+    QFile f(path);
+    if ((f.exists() && !f.remove()) ||
+        !f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        f.write(text.toUtf8()) < 0)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 

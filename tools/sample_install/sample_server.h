@@ -15,18 +15,24 @@ namespace zv {
 // The logical names of the databases that may live on the server.
 const QStringList& ServerDatabaseNames();
 
-// Those of the four databases that exist on the options' server already ("OFFICE23").
-// Throws std::runtime_error when the server cannot be reached.
-QStringList ExistingServerDatabases(const SampleOptions& options);
+// The installation's own login on the server ("zorvane23").
+QString ServerLogin(const SampleOptions& options);
 
-// Creates the four databases (quoted upper-case names, "OFFICE23"), dropping those of the
-// same names first when the options say so, and loads them with the same rows as the file
-// databases. Throws std::runtime_error.
+// What of the installation exists on the options' server already: "server login
+// zorvane23", "server database OFFICE23" and the other three. Throws std::runtime_error when
+// the server cannot be reached or the login is a superuser.
+QStringList ExistingOnServer(const SampleOptions& options);
+
+// Creates the installation's login (or gives it the options' password where it exists and
+// may be replaced) and the four databases (quoted upper-case names, "OFFICE23"), dropping
+// those of the same names first when the options say so, and loads them with the same rows
+// as the file databases. The login owns them and their tables and has no other right on the
+// server; only it and the administrators may connect to them. Throws std::runtime_error.
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data);
 void CreateServerDatabases(const SampleOptions& options);
 
-// MainPath/Def/MSSQLSetting.INI: provider PostgreSQL, the data source, and the login in
-// the shared section "000".
+// MainPath/Def/MSSQLSetting.INI: provider PostgreSQL, the data source, and the
+// installation's login in the shared section "000"; readable by its owner alone.
 void WriteServerSettingsFile(const QString& mainPath, const SampleOptions& options);
 
 // An open connection (added under connectionName) to a database of the options' server;
