@@ -22,7 +22,7 @@ constexpr std::array<char16_t, 128> kHigh{
 
 }  // namespace
 
-QString DecodeWindows1255(const QByteArray& bytes) {
+QString DecodeWindows1255(QByteArrayView bytes) {
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         const auto b = static_cast<unsigned char>(bytes[i]);

@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 #include <optional>
 
+#include "util/hebrew_text.h"
 #include "util/ini_reader.h"
 #include "util/settings_store.h"
 
@@ -60,7 +61,7 @@ QByteArray OnDisk(const StoreText& store, const QByteArray& bytes) {
 }
 
 QString Decode(const StoreText& store, QByteArrayView line) {
-    return store.ansi ? QStringDecoder("windows-1255").decode(line) : QString::fromUtf8(line);
+    return store.ansi ? DecodeWindows1255(line) : QString::fromUtf8(line);
 }
 
 // One line of the file: where its bytes are, and what it says.
@@ -150,19 +151,14 @@ Place Find(const QList<Line>& lines, const QString& section, const QString& key)
 }
 
 QByteArray Encode(const StoreText& store, const QString& text) {
-    return store.ansi ? QStringEncoder("windows-1255").encode(text) : text.toUtf8();
+    return store.ansi ? EncodeWindows1255(text) : text.toUtf8();
 }
 
 // A file in the code page that cannot hold a new text becomes UTF-8 as a whole.
 StoreText Holding(StoreText store, const QString& text) {
-    if (store.ansi) {
-        QStringEncoder ansi("windows-1255");
-        // The encoder reports errors once its result has been taken.
-        const QByteArray encoded = ansi.encode(text);
-        if (ansi.hasError()) {
-            store.bytes = QString(QStringDecoder("windows-1255").decode(store.bytes)).toUtf8();
-            store.ansi = false;
-        }
+    if (store.ansi && DecodeWindows1255(EncodeWindows1255(text)) != text) {
+        store.bytes = DecodeWindows1255(store.bytes).toUtf8();
+        store.ansi = false;
     }
     return store;
 }
