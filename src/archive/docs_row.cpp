@@ -52,12 +52,10 @@ QString StoredPath(const QString& fullPath) {
 // The rows of a stored path. It compares without case on every back-end, as on the file
 // databases and a usual SQL Server; PostgreSQL compares text with case.
 std::unique_ptr<Recordset> OpenDocRows(Database& db, const QString& rel, int type) {
-    const QString quoted = QLatin1Char('\'') + FixQuote(rel) + QLatin1Char('\'');
     return db.OpenRecordset(
-        db.IsPostgres() ? QStringLiteral("SELECT * FROM DOCS WHERE lower([FullName])=lower(") +
-                              quoted + QLatin1Char(')')
-                        : QStringLiteral("SELECT * FROM DOCS WHERE [FullName]=") + quoted,
-        type);
+        db.IsPostgres() ? QStringLiteral("SELECT * FROM DOCS WHERE lower([FullName])=lower(?)")
+                        : QStringLiteral("SELECT * FROM DOCS WHERE [FullName]=?"),
+        type, {BoundText(rel)});
 }
 
 class DocRowWriter {

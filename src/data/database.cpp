@@ -128,18 +128,23 @@ bool Database::IsPostgres() const {
     return connection_ && connection_->GetEngine() == Engine::Postgres;
 }
 
-void Database::Execute(const QString& sql) {
-    if (!connection_) {
-        throw DataError(err::AdoObjectClosed);
-    }
-    connection_->Run(connection_->EngineSql(sql));
+void Database::Execute(const QString& sql, const QVariantList& values) {
+    Query(sql, values);
 }
 
-std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type) {
+std::unique_ptr<Recordset> Database::OpenRecordset(const QString& sql, int type,
+                                                   const QVariantList& values) {
     if (!connection_) {
         throw DataError(err::AdoObjectClosed);
     }
-    return Recordset::OpenOn(connection_, kind_, sql, type);
+    return Recordset::OpenOn(connection_, kind_, sql, type, values);
+}
+
+QSqlQuery Database::Query(const QString& sql, const QVariantList& values) {
+    if (!connection_) {
+        throw DataError(err::AdoObjectClosed);
+    }
+    return connection_->Run(connection_->EngineSql(sql), values);
 }
 
 void Database::BeginTrans() {

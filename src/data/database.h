@@ -9,7 +9,9 @@
 // QDateTime are stored in those forms on every engine.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
+#include <QVariantList>
 #include <memory>
 
 namespace zv {
@@ -51,11 +53,19 @@ class Database {
     bool IsServer() const { return kind_ == DbKind::Server; }
     bool IsPostgres() const;
 
+    // The values of a person or a file go to the engine bound to the statement's "?"
+    // placeholders, in order, never pasted into its text.
+
     // Runs a statement that returns no rows. Throws VbError.
-    void Execute(const QString& sql);
+    void Execute(const QString& sql, const QVariantList& values = {});
     // Opens a recordset on a query: file kind with DAO behaviour (type dbOpenDynaset or
-    // dbOpenSnapshot), server kind with ADO keyset/optimistic behaviour. Throws VbError.
-    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset);
+    // dbOpenSnapshot), server kind with ADO keyset/optimistic behaviour. Requery binds the
+    // same values again. Throws VbError.
+    std::unique_ptr<Recordset> OpenRecordset(const QString& sql, int type = dbOpenDynaset,
+                                             const QVariantList& values = {});
+    // Runs a query whose rows are read once, forward, and not held (the list windows' pages).
+    // Throws VbError.
+    QSqlQuery Query(const QString& sql, const QVariantList& values = {});
 
     // A transaction over the statements that follow on this database. The file kind takes
     // the file's write lock at once (BEGIN IMMEDIATE), so that a look-up and the write that

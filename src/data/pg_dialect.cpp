@@ -140,11 +140,15 @@ QString AdaptForPostgres(const QString& tsql) {
             }
             i = j;
         } else {
+            out += c;
+            ++i;
+            // A bound pattern keeps its backslashes ordinary too.
+            if (c == QLatin1Char('?') && patternNext && !FollowedByEscape(sql, i)) {
+                out += QStringLiteral(" ESCAPE ''");
+            }
             if (!c.isSpace()) {
                 patternNext = false;
             }
-            out += c;
-            ++i;
         }
     }
 

@@ -83,6 +83,7 @@ struct Recordset::Impl {
     DbKind kind = DbKind::File;
     int type = dbOpenDynaset;
     QString source;
+    QVariantList bound;  // to the source's placeholders, in order
     bool open = false;
 
     QStringList fields;
@@ -143,14 +144,14 @@ struct Recordset::Impl {
         const QString withRowId = kind == DbKind::File ? WithRowId(sql) : QString();
         if (!withRowId.isEmpty() && !SourceTable(source).isEmpty()) {
             try {
-                QSqlQuery q = conn->Run(withRowId);
+                QSqlQuery q = conn->Run(withRowId, bound);
                 first = 1;
                 return q;
             } catch (const VbError&) {
                 // A table without a row identity: read as asked.
             }
         }
-        return conn->Run(sql);
+        return conn->Run(sql, bound);
     }
 
     void Load() {
@@ -418,8 +419,10 @@ Recordset::Recordset(std::unique_ptr<Impl> impl) : d_(std::move(impl)) {}
 Recordset::~Recordset() = default;
 
 std::unique_ptr<Recordset> Recordset::OpenOn(std::shared_ptr<Connection> connection, DbKind kind,
-                                             const QString& sql, int type) {
+                                             const QString& sql, int type,
+                                             const QVariantList& values) {
     auto impl = std::make_unique<Impl>();
+    impl->bound = values;
     impl->conn = std::move(connection);
     impl->kind = kind;
     impl->type = type;
@@ -581,6 +584,7 @@ void Recordset::SetSource(const QString& sql) {
         throw DataError(err::AdoObjectOpen);
     }
     d_->source = sql;
+    d_->bound.clear();
     d_->tableRead = false;
     d_->table.clear();
     d_->keyFields.clear();

@@ -68,6 +68,7 @@ class Recordset {
     // its first unique index. Empty when the table has none.
     QString KeyColumn() const;
     QString Source() const;
+    // A new text, without bound values.
     void SetSource(const QString& sql);
     void Requery();
     void Find(const QString& criterion);  // "ID=1234": moves to the first match or to EOF
@@ -79,7 +80,8 @@ class Recordset {
     struct Impl;
     explicit Recordset(std::unique_ptr<Impl> impl);
     static std::unique_ptr<Recordset> OpenOn(std::shared_ptr<Connection> connection, DbKind kind,
-                                             const QString& sql, int type);
+                                             const QString& sql, int type,
+                                             const QVariantList& values);
     std::unique_ptr<Impl> d_;
 };
 

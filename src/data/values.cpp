@@ -105,12 +105,10 @@ bool IsNullVal(const QVariant& value) {
     return value.isValid() && value.isNull();
 }
 
-QString FixQuote(const QVariant& value) {
-    if (!value.isValid() || IsNullVal(value)) {
-        return {};
-    }
-    QString text = value.toString();
-    return text.replace(QLatin1Char('\''), QStringLiteral("''"));
+QString BoundText(const QVariant& value) {
+    // A null QString binds as SQL NULL.
+    const QString text = value.toString();
+    return text.isNull() ? QStringLiteral("") : text;
 }
 
 QVariant GetMaxVal(const QVariant& a, const QVariant& b) {

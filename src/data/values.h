@@ -14,8 +14,9 @@ inline QVariant Null() {
     return QVariant(QMetaType(QMetaType::QString));
 }
 
-// Apostrophes doubled, for a value placed between apostrophes in SQL.
-QString FixQuote(const QVariant& value);
+// A value bound as text: Empty and Null give the empty text, not SQL NULL, so that a
+// missing value compares as the empty text it always stood for.
+QString BoundText(const QVariant& value);
 QVariant GetMaxVal(const QVariant& a, const QVariant& b);
 double GetDblFromStr(const QVariant& value);   // throws VbError 6 on overflow
 int16_t GetIntFromStr(const QVariant& value);  // overflow gives 0

@@ -53,10 +53,9 @@ void FrmGetUsers::initCbo() {
     Step([](const VbError& e) { return FormatWithLine(QStringLiteral("initCbo"), e); },
          [&] {
              db = Database::OpenFile(QStringLiteral("\\PUB.MDB"));
-             rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [USERS] WHERE [USERCODE] ='") +
-                                        FixQuote(UserCode()) +
-                                        QStringLiteral("' ORDER BY VAL([ST_NUMBER])"),
-                                    dbOpenSnapshot);
+             rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [USERS] WHERE [USERCODE] =? "
+                                                   "ORDER BY VAL([ST_NUMBER])"),
+                                    dbOpenSnapshot, {BoundText(UserCode())});
              while (!rs->AtEOF()) {
                  add(rs->Value(QStringLiteral("UserName")).toString().trimmed(),
                      GetIntFromStr(rs->Value(QStringLiteral("ST_NUMBER"))));

@@ -10,9 +10,8 @@ namespace zv {
 
 std::optional<ChoiceLabels> ClientChoice(const QString& clientNum) {
     auto db = Database::Open(QStringLiteral("OFFICE"), IsOffice());
-    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [CLIENT] WHERE [NUM]='") +
-                                    FixQuote(clientNum) + QStringLiteral("'"),
-                                dbOpenSnapshot);
+    auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [CLIENT] WHERE [NUM]=?"),
+                                dbOpenSnapshot, {BoundText(clientNum)});
     std::optional<ChoiceLabels> labels;
     if (rs->RecordCount() > 0) {
         labels.emplace();
@@ -25,8 +24,8 @@ std::optional<ChoiceLabels> ClientChoice(const QString& clientNum) {
 
 bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber) {
     auto db = Database::Open(QStringLiteral("ZORVA"), IsZorva());
-    auto rs =
-        db->OpenRecordset(NamesOpenQuery(db->IsServer(), labels.lakNum).Text(), dbOpenSnapshot);
+    const ListQuery cases = NamesOpenQuery(db->IsServer(), labels.lakNum);
+    auto rs = db->OpenRecordset(cases.Text(), dbOpenSnapshot, cases.Values());
     bool found = false;
     while (!found && !rs->AtEOF()) {
         if (rs->Value(QStringLiteral("Tik")).toString() == caseNumber) {

@@ -25,11 +25,10 @@ struct Filed {
 std::vector<Filed> FiledByUser(const QString& user) {
     auto db = Database::Open(QStringLiteral("MDOCS"), IsDocs());
     auto rs = db->OpenRecordset(
-        QStringLiteral("SELECT CLIENT_NUM, TIK FROM DOCS WHERE LastModificationUser='") +
-            FixQuote(user) +
-            QStringLiteral("' AND CLIENT_NUM <> '' GROUP BY CLIENT_NUM, TIK "
-                           "ORDER BY MAX(LastModificationTime) DESC"),
-        dbOpenSnapshot);
+        QStringLiteral("SELECT CLIENT_NUM, TIK FROM DOCS WHERE LastModificationUser=? "
+                       "AND CLIENT_NUM <> '' GROUP BY CLIENT_NUM, TIK "
+                       "ORDER BY MAX(LastModificationTime) DESC"),
+        dbOpenSnapshot, {BoundText(user)});
     std::vector<Filed> filed;
     for (; !rs->AtEOF(); rs->MoveNext()) {
         filed.push_back({Text(rs->Value(QStringLiteral("CLIENT_NUM"))),

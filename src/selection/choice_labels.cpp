@@ -160,10 +160,8 @@ QString GetClientTeur(const QVariant& num) {
         },
         [&] {
             auto db = Database::Open(QStringLiteral("OFFICE"), IsOffice());
-            // The number is quoted like any other value, so an apostrophe cannot break the query.
-            auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [CLIENT] WHERE [NUM]='") +
-                                            FixQuote(number) + QStringLiteral("'"),
-                                        dbOpenSnapshot);
+            auto rs = db->OpenRecordset(QStringLiteral("SELECT * FROM [CLIENT] WHERE [NUM]=?"),
+                                        dbOpenSnapshot, {BoundText(number)});
             if (rs->RecordCount() > 0) {
                 name = JoinName(Text(rs->Value(QStringLiteral("F_NAME"))).trimmed(),
                                 Text(rs->Value(QStringLiteral("L_NAME"))).trimmed());

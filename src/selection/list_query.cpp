@@ -8,36 +8,45 @@
 namespace zv {
 namespace {
 
-// "[F] LIKE '*q*' OR [G] LIKE '*q*' ..." with the back-end's wildcard.
-QString ContainsAny(bool server, const QStringList& fields, const QString& text) {
+struct Condition {
+    QString text;
+    QVariantList values;
+};
+
+// "[F] LIKE ? OR [G] LIKE ? ...", each bound to the text within the back-end's wildcards.
+Condition ContainsAny(bool server, const QStringList& fields, const QString& text) {
     const QString wild = server ? QStringLiteral("%") : QStringLiteral("*");
-    const QString q = FixQuote(text);
+    Condition c;
     QStringList parts;
     for (const auto& f : fields) {
-        parts << QStringLiteral("[%1] LIKE '%2%3%2'").arg(f, wild, q);
+        parts << QStringLiteral("[%1] LIKE ?").arg(f);
+        c.values << wild + text + wild;
     }
-    return parts.join(QStringLiteral(" OR "));
+    c.text = parts.join(QStringLiteral(" OR "));
+    return c;
 }
 
 const QString kCaseKinds = QStringLiteral("[OptKey] IN (1,2,3,4,5,6,10,11)");
 const QString kAllKinds = QStringLiteral("[OptKey] IN (0,1,2,3,4,5,6,10,11)");
 
-QString OfClient(const QString& clientNum) {
-    // The number is quoted like any other value, so an apostrophe in it cannot break the query.
-    return QStringLiteral("[LakNum]='") + FixQuote(clientNum) + QStringLiteral("' AND ") +
-           kCaseKinds;
+Condition OfClient(const QString& clientNum) {
+    return {QStringLiteral("[LakNum]=? AND ") + kCaseKinds, {BoundText(clientNum)}};
 }
 
-ListQuery Names(bool server, QString where, QString order) {
-    return {server, QStringLiteral("LOOKFOR"), QStringLiteral("LookForID"), std::move(where),
-            std::move(order)};
+ListQuery Names(bool server, Condition where, QString order) {
+    return {server,     QStringLiteral("LOOKFOR"), QStringLiteral("LookForID"),
+            where.text, std::move(order),          where.values};
 }
 
 // Narrows a search of all rows through the file database's search index, when the text
 // has enough plain characters for it.
 void Narrow(ListQuery& q, const QString& text, bool indexed) {
     if (indexed && !q.server) {
-        q.narrowing = SearchIndexFilter(q.table, text);
+        const QString phrase = SearchIndexPhrase(text);
+        if (!phrase.isEmpty()) {
+            q.narrowing = SearchIndexFilter(q.table);
+            q.narrowingValues = {phrase};
+        }
     }
 }
 
@@ -52,6 +61,18 @@ QString WhereClause(const ListQuery& q) {
 }
 
 }  // namespace
+
+void ListQuery::ClearNarrowing() {
+    narrowing.clear();
+    narrowingValues.clear();
+}
+
+QVariantList ListQuery::Values() const {
+    if (where.isEmpty()) {
+        return {};
+    }
+    return narrowing.isEmpty() ? whereValues : narrowingValues + whereValues;
+}
 
 QString ListQuery::Text() const {
     QString sql = QStringLiteral("SELECT * FROM [") + table + ']' + WhereClause(*this);
@@ -84,20 +105,20 @@ QString ListQuery::FirstRowsText(int count) const {
            QStringLiteral(" LIMIT %1").arg(count);
 }
 
-QString ListQuery::RowsText(const std::vector<QVariant>& keys) const {
-    QStringList values;
-    for (const QVariant& k : keys) {
-        values << (k.typeId() == QMetaType::QString ? '\'' + FixQuote(k) + '\'' : k.toString());
-    }
+QString ListQuery::RowsText(size_t count) const {
+    const QStringList marks(static_cast<qsizetype>(count), QStringLiteral("?"));
     return QStringLiteral("SELECT * FROM [%1] WHERE [%2] IN (%3)")
-        .arg(table, key, values.join(QLatin1Char(',')));
+        .arg(table, key, marks.join(QLatin1Char(',')));
 }
 
 ListQuery ClientListQuery(bool server, const QString& text, bool indexed) {
     ListQuery q{server, QStringLiteral("CLIENT"), QStringLiteral("NUM"), {}, QStringLiteral("NUM")};
     if (!text.isEmpty()) {
-        q.where = server ? ContainsAny(true, {"NUM", "F_NAME", "L_NAME", "TELEFON"}, text)
-                         : ContainsAny(false, {"F_NAME", "L_NAME", "TELEFON", "NUM"}, text);
+        const Condition c = server
+                                ? ContainsAny(true, {"NUM", "F_NAME", "L_NAME", "TELEFON"}, text)
+                                : ContainsAny(false, {"F_NAME", "L_NAME", "TELEFON", "NUM"}, text);
+        q.where = c.text;
+        q.whereValues = c.values;
         Narrow(q, text, indexed);
     }
     return q;
@@ -105,7 +126,7 @@ ListQuery ClientListQuery(bool server, const QString& text, bool indexed) {
 
 ListQuery NamesOpenQuery(bool server, const QString& clientNum) {
     if (clientNum.isEmpty()) {
-        return Names(server, server ? QStringLiteral("1=0") : QStringLiteral("FALSE"), {});
+        return Names(server, {server ? QStringLiteral("1=0") : QStringLiteral("FALSE"), {}}, {});
     }
     return Names(server, OfClient(clientNum), QStringLiteral("OptKey, Tik"));
 }
@@ -114,20 +135,24 @@ ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString&
                            bool indexed) {
     if (text.isEmpty()) {
         if (clientNum.isEmpty()) {
-            return Names(server, kAllKinds, QStringLiteral("OptKey, LakNum"));
+            return Names(server, {kAllKinds, {}}, QStringLiteral("OptKey, LakNum"));
         }
         return NamesOpenQuery(server, clientNum);
     }
-    const QString condition = ContainsAny(server, {"F_NAME", "L_NAME", "TELEFON", "TIK"}, text);
+    const Condition condition = ContainsAny(server, {"F_NAME", "L_NAME", "TELEFON", "TIK"}, text);
     if (clientNum.isEmpty()) {
         // Without parentheses: the kind restriction binds to the first-name match alone.
-        ListQuery q = Names(server, kAllKinds + QStringLiteral(" AND ") + condition,
-                            QStringLiteral("OptKey, Tik"));
+        ListQuery q =
+            Names(server, {kAllKinds + QStringLiteral(" AND ") + condition.text, condition.values},
+                  QStringLiteral("OptKey, Tik"));
         Narrow(q, text, indexed);
         return q;
     }
     // One client's cases are found by the client's number, without the search index.
-    return Names(server, OfClient(clientNum) + QStringLiteral(" AND (") + condition + ')',
+    const Condition client = OfClient(clientNum);
+    return Names(server,
+                 {client.text + QStringLiteral(" AND (") + condition.text + ')',
+                  client.values + condition.values},
                  QStringLiteral("OptKey, Tik"));
 }
 

@@ -319,7 +319,7 @@ ListQuery ListWindow::SearchQuery(const QString& text) {
         }
     }
     if (index_ == IndexUse::Unused) {
-        query.narrowing.clear();
+        query.ClearNarrowing();
     }
     return query;
 }

@@ -18,12 +18,8 @@ Engine EngineOf(const Database& db) {
 
 // Runs a statement and reads it to its end, so that it holds nothing afterwards.
 template <typename Row>
-void ReadAll(Database& db, const QString& sql, Row row) {
-    QSqlQuery q(db.Handle());
-    q.setForwardOnly(true);
-    if (!q.exec(db.EngineSql(sql))) {
-        throw EngineError(EngineOf(db), q.lastError());
-    }
+void ReadAll(Database& db, const QString& sql, const QVariantList& values, Row row) {
+    QSqlQuery q = db.Query(sql, values);
     while (q.next()) {
         row(q);
     }
@@ -48,7 +44,7 @@ void PagedRows::ReadNarrowed(const Read& read) {
         if (query_.narrowing.isEmpty()) {
             throw;
         }
-        query_.narrowing.clear();
+        query_.ClearNarrowing();
         read();
         // Only now is it known that the index, not the database, failed.
         indexFailed_ = true;
@@ -59,7 +55,7 @@ PagedRows::PagedRows(Database& db, ListQuery query) : db_(db), query_(std::move(
     Page first;
     ReadNarrowed([&] {
         first.clear();
-        ReadAll(db_, query_.FirstRowsText(kPage),
+        ReadAll(db_, query_.FirstRowsText(kPage), query_.Values(),
                 [&](QSqlQuery& q) { first.push_back(q.record()); });
     });
     if (static_cast<int>(first.size()) < kPage) {
@@ -79,7 +75,8 @@ void PagedRows::Count() {
     std::vector<QVariant> keys;
     ReadNarrowed([&] {
         keys.clear();
-        ReadAll(db_, query_.KeysText(), [&](QSqlQuery& q) { keys.push_back(q.value(0)); });
+        ReadAll(db_, query_.KeysText(), query_.Values(),
+                [&](QSqlQuery& q) { keys.push_back(q.value(0)); });
     });
     keys_ = std::move(keys);
     counted_ = true;
@@ -128,10 +125,11 @@ const PagedRows::Page& PagedRows::PageOf(long long page) {
     const auto last = keys_.begin() + std::min<long long>((page + 1) * kPage, Size());
     const std::vector<QVariant> keys(first, last);
     std::unordered_map<QString, QSqlRecord> byKey;
-    ReadAll(db_, query_.RowsText(keys), [&](QSqlQuery& q) {
-        const QSqlRecord row = q.record();
-        byKey.emplace(KeyText(row.value(query_.key)), row);
-    });
+    ReadAll(db_, query_.RowsText(keys.size()), QVariantList(keys.begin(), keys.end()),
+            [&](QSqlQuery& q) {
+                const QSqlRecord row = q.record();
+                byKey.emplace(KeyText(row.value(query_.key)), row);
+            });
     Page rows;
     rows.reserve(keys.size());
     for (const auto& key : keys) {

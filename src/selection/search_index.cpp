@@ -7,7 +7,6 @@
 #include <QStringList>
 
 #include "data/jet_functions.h"
-#include "data/values.h"
 
 namespace zv {
 namespace {
@@ -107,7 +106,7 @@ IndexCheck CheckSearchIndex(const QSqlDatabase& db, const QString& table) {
     return {IndexState::Whole, {}};
 }
 
-QString SearchIndexFilter(const QString& table, const QString& text) {
+QString SearchIndexPhrase(const QString& text) {
     QStringList phrases;
     for (const QString& run : JetLikeLiteralRuns(text)) {
         QString piece;
@@ -126,12 +125,13 @@ QString SearchIndexFilter(const QString& table, const QString& text) {
         }
         take();
     }
-    if (phrases.isEmpty()) {
-        return {};
-    }
-    const QString index = table + QStringLiteral("_FTS");
-    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH '%2')")
-        .arg(index, FixQuote(phrases.join(QStringLiteral(" AND "))));
+    return phrases.join(QStringLiteral(" AND "));
+}
+
+QString SearchIndexFilter(const QString& table) {
+    // The index is a table's name, not a value: it cannot be bound.
+    return QStringLiteral("rowid IN (SELECT rowid FROM %1 WHERE %1 MATCH ?)")
+        .arg(table + QStringLiteral("_FTS"));
 }
 
 }  // namespace zv

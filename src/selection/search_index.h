@@ -31,9 +31,11 @@ struct IndexCheck {
 // be read is damaged.
 IndexCheck CheckSearchIndex(const QSqlDatabase& db, const QString& table);
 
-// "rowid IN (SELECT rowid FROM <table>_FTS WHERE ... MATCH ...)": the rows whose searched
-// columns hold every piece of the text that the index can look up; empty when the text
-// has no such piece (fewer than three plain characters in a row).
-QString SearchIndexFilter(const QString& table, const QString& text);
+// The MATCH phrase of every piece of the text that the index can look up; empty when the
+// text has no such piece (fewer than three plain characters in a row).
+QString SearchIndexPhrase(const QString& text);
+// "rowid IN (SELECT rowid FROM <table>_FTS WHERE ... MATCH ?)": the rows whose searched
+// columns hold the phrase bound to its "?".
+QString SearchIndexFilter(const QString& table);
 
 }  // namespace zv

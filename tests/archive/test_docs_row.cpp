@@ -12,6 +12,7 @@
 #include "data/recordset.h"
 #include "data/values.h"
 #include "filing_fixture.h"
+#include "hostile_texts.h"
 #include "test_server.h"
 #include "util/clock.h"
 #include "util/state.h"
@@ -62,7 +63,7 @@ QString Text(const QVariant& v) {
 // The one row of a path below DOCS; empty unless there is exactly one.
 QVariantMap DocRow(const QString& relPath) {
     const auto rows =
-        Rows(u"MDOCS"_s, "SELECT * FROM DOCS WHERE FULLNAME='" + FixQuote(FullName(relPath)) + "'");
+        Rows(u"MDOCS"_s, u"SELECT * FROM DOCS WHERE FULLNAME=?"_s, {FullName(relPath)});
     return rows.size() == 1 ? rows[0] : QVariantMap();
 }
 
@@ -219,6 +220,35 @@ class TestDocsRow : public QObject {
         }
     }
 
+    // A path that would end, widen or break a statement pasted together from it: filing it
+    // twice finds its own row, and the neighbouring document's row stays as it was.
+    void oddPaths_data() {
+        // A backslash is a separator of the stored path, and the archive reads "*", "?" and
+        // "[" in a file name as a pattern.
+        AddHostileTexts({"backslashes", "star, question mark", "open bracket"});
+    }
+    void oddPaths() {
+        QFETCH(QString, value);
+        FilingFixture f(kServer);
+        Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
+        DocDetails d = FullDetails();
+        const QString neighbour = u"MAILIN/5a_x.pdf"_s;
+        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(neighbour), &d));
+        const QVariantMap before = DocRow(neighbour);
+        const QString odd = u"MAILIN/"_s + value + u".pdf"_s;
+        const QString path = f.ArchiveFile(odd);
+        QVERIFY(AddDocToListByAddIn(path, &d));
+        const QVariant id = DocRow(odd)["ID"];
+        QVERIFY(id.isValid() && !before.isEmpty());
+        d.description = u"שנית"_s;
+        QVERIFY(AddDocToListByAddIn(path, &d));
+
+        QCOMPARE(DocRow(odd)["ID"], id);
+        QCOMPARE(DocRow(odd)["TEUR"].toString(), d.description);
+        QCOMPARE(DocRow(neighbour), before);
+        QCOMPARE(Rows(u"MDOCS"_s, u"SELECT * FROM DOCS"_s).size(), 2);
+    }
+
     // Refiling without a reminder removes the document's pop-up and regular reminders; other
     // kinds of reminder and other documents' reminders stay.
     void untickRemovesOnlyOwnReminders() {
@@ -337,11 +367,11 @@ class TestDocsRow : public QObject {
     }
 
     void rowsAsTheSuiteLeavesThem_data() {
-        QTest::addColumn<QStringList>("rows");  // inserted by another program; %1: the path
+        QTest::addColumn<QStringList>("rows");  // inserted by another program; ?: the path
         QTest::addColumn<int>("id");            // of the document's row after filing; 0: any
         // A path differs from the file's in case where users of the suite type it.
         QTest::newRow("path in other case")
-            << QStringList{"(FULLNAME, Teur) VALUES (lower('%1'), 'old')"} << 0;
+            << QStringList{"(FULLNAME, Teur) VALUES (lower(?), 'old')"} << 0;
         if (kServer) {
             return;
         }
@@ -350,7 +380,7 @@ class TestDocsRow : public QObject {
             << QStringList{"(ID, FULLNAME) VALUES (7, '\\other')",
                            "(ID, FULLNAME, IsMemo, IsJumpMemo, DateCreated, RecieveDate) VALUES "
                            "(NULL, "
-                           "'%1', -1, -1, '2026-01-05T10:00:00', '2026-01-05T00:00:00')"}
+                           "?, -1, -1, '2026-01-05T10:00:00', '2026-01-05T00:00:00')"}
             << 8;
         // Such rows stand above every number in the file database's order.
         QTest::newRow("other rows' IDs empty or not a number")
@@ -368,14 +398,15 @@ class TestDocsRow : public QObject {
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
         const QString path = f.ArchiveFile(kLetter);
         for (const QString& row : rows) {
-            Execute(u"MDOCS"_s, "INSERT INTO DOCS " + row.arg(FixQuote(FullName(kLetter))));
+            Execute(u"MDOCS"_s, "INSERT INTO DOCS " + row,
+                    row.contains('?') ? QVariantList{FullName(kLetter)} : QVariantList{});
         }
         const DocDetails d = FullDetails();
 
         QVERIFY(AddDocToListByAddIn(path, &d));
 
-        const auto found = Rows(u"MDOCS"_s, "SELECT * FROM DOCS WHERE lower(FULLNAME)=lower('" +
-                                                FixQuote(FullName(kLetter)) + "')");
+        const auto found = Rows(u"MDOCS"_s, u"SELECT * FROM DOCS WHERE lower(FULLNAME)=lower(?)"_s,
+                                {FullName(kLetter)});
         QCOMPARE(found.size(), 1);
         QCOMPARE(found[0]["TEUR"].toString(), d.description);
         if (id != 0) {

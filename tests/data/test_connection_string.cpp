@@ -138,6 +138,11 @@ class TestConnectionString : public QObject {
         QTest::newRow("NOT LIKE, LIKE inside a text")
             << u"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'"_s
             << u"SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]' ESCAPE ''"_s;
+        QTest::newRow("bound values, a bound pattern without escape")
+            << u"SELECT * FROM [T] WHERE [A]=? AND [B] LIKE ? AND [C] LIKE ? ESCAPE '!' AND "
+               "'?'=[D]"_s
+            << u"SELECT * FROM T WHERE A=? AND B::text ILIKE ? ESCAPE '' AND C::text ILIKE ? "
+               "ESCAPE '!' AND '?'=D"_s;
         QTest::newRow("LIKE inside a word") << u"SELECT LIKES FROM T"_s << u"SELECT LIKES FROM T"_s;
         QTest::newRow("bracketed name with a blank")
             << u"SELECT [My Col] FROM T"_s << u"SELECT \"my col\" FROM T"_s;

@@ -52,8 +52,11 @@ class TestValues : public QObject {
     }
 
     void quotesNullsAndMax() {
-        QCOMPARE(FixQuote(u"צ'ק O''Brien"_s), u"צ''ק O''''Brien"_s);
-        QCOMPARE(FixQuote(Null()), QString());
+        // Bound as text, Empty and Null are the empty text, never SQL NULL.
+        QCOMPARE(BoundText(u"צ'ק O''Brien"_s), u"צ'ק O''Brien"_s);
+        for (const QVariant& missing : {Null(), Empty(), QVariant(QString())}) {
+            QVERIFY(!BoundText(missing).isNull() && BoundText(missing).isEmpty());
+        }
         // A null QString is text, not Null.
         QVERIFY(IsNullVal(Null()) && !IsNullVal(Empty()) && !IsNullVal(QVariant(QString())));
         // Numbers compare as numbers, texts as texts, a number against text as numbers only when

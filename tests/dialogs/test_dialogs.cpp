@@ -10,9 +10,11 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include "data/database.h"
 #include "dialogs/frm_get_password.h"
 #include "dialogs/frm_get_users.h"
 #include "dialogs/frm_save_as.h"
+#include "hostile_texts.h"
 #include "sample_install/sample_install.h"
 #include "test_case.h"
 #include "util/state.h"
@@ -235,6 +237,38 @@ class TestDialogs : public test::TestCase {
                  (withAllUsers ? QStringList{FrmGetUsers::AllUsersText()} : QStringList()) + users);
         QVERIFY(!frm.IsCancel());
         QCOMPARE(frm.EndUsers(), endUsers);
+    }
+
+    // An office code that would end, widen or break a statement pasted together from it
+    // lists the users of that office alone.
+    void usersOfAnOddOfficeCode_data() { test::AddHostileTexts(); }
+    void usersOfAnOddOfficeCode() {
+        QFETCH(QString, value);
+        const auto usersNow = [] {
+            auto pub = Database::OpenFile(u"\\PUB.MDB"_s);
+            QSqlQuery q = pub->Query(u"SELECT count(*) FROM USERS"_s);
+            return q.next() ? q.value(0).toInt() : -1;
+        };
+        auto pub = Database::OpenFile(u"\\PUB.MDB"_s);
+        const QString insert =
+            u"INSERT INTO USERS (USERCODE, ST_NUMBER, UserName) VALUES (?, ?, ?)"_s;
+        pub->Execute(insert, {value, u"2"_s, value});
+        pub->Execute(insert, {value + u"x"_s, u"1"_s, u"other"_s});
+        pub->Execute(insert, {u"5a_x"_s, u"1"_s, u"other"_s});
+        GClose(pub);
+        const int users = usersNow();
+        SetUserCode(value);
+        FrmGetUsers frm;
+        QStringList texts;
+        Ui().QueueModal([&](QWidget&) {
+            for (int i = 0; i < frm.List1().count(); ++i) {
+                texts << frm.List1().item(i)->text();
+            }
+            frm.Command1().click();
+        });
+        ShowModal(frm);
+        QCOMPARE(texts, QStringList{value.trimmed()});
+        QCOMPARE(usersNow(), users);
     }
 
     void missingDatabaseIsReported() {

@@ -2,9 +2,11 @@
 // databases or, in the server build of this program, on PostgreSQL.
 #include <QtTest>
 
+#include "filing/batch_choice.h"
 #include "filing/recent_choices.h"
 #include "filing_dialog/case_kinds.h"
 #include "filing_fixture.h"
+#include "hostile_texts.h"
 #include "selection/choice.h"
 #include "test_server.h"
 #include "util/state.h"
@@ -22,14 +24,12 @@ const QString kUser = u"דנה כהן"_s;
 void Filed(const QString& user, int day, const QString& client, const QString& tik,
            const QString& sug = u"F"_s) {
     static int n = 0;
-    const QString tikValue = tik.isEmpty() ? u"NULL"_s : u"'"_s + tik + u"'"_s;
     Execute(u"MDOCS"_s,
             u"INSERT INTO DOCS (FULLNAME, LastModificationUser, LastModificationTime, "
-            "CLIENT_NUM, SUG, TIK) VALUES ('\\DOCS\\x%1.txt', '%2', '2026-03-%3 10:00:00', "
-            "'%4', '%5', %6)"_s.arg(++n)
-                .arg(user)
-                .arg(day, 2, 10, QLatin1Char('0'))
-                .arg(client, sug, tikValue));
+            "CLIENT_NUM, SUG, TIK) VALUES ('\\DOCS\\x%1.txt', ?, '2026-03-%2 10:00:00', ?, ?, "
+            "?)"_s.arg(++n)
+                .arg(day, 2, 10, QLatin1Char('0')),
+            {user, client, sug, tik.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : tik});
 }
 
 ChoiceLabels Chosen(ScriptedUi& ui, const QString& client, const QString& tik) {
@@ -83,6 +83,36 @@ class TestRecentChoices : public QObject {
         QCOMPARE(Fields(recent[1].labels), Fields(Chosen(f.Ui(), u"1002"_s, {})));
         QCOMPARE(Fields(recent[2].labels), Fields(Chosen(f.Ui(), u"1001"_s, u"2"_s)));
         QCOMPARE(RecentChoices(kUser, 2).size(), std::size_t(2));
+    }
+
+    // A user name and a client number that would end, widen or break a statement pasted
+    // together from them: the user's own filing is found by both, and nobody else's.
+    void hostileUserAndClient_data() { AddHostileTexts(); }
+
+    void hostileUserAndClient() {
+        QFETCH(QString, value);
+        FilingFixture f(kServer);
+        const QString num = u"ע"_s + value;
+        Execute(u"OFFICE"_s, u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME) VALUES (?, 'אבי', ?)"_s,
+                {num, value});
+        const auto clients = Rows(u"OFFICE"_s, u"SELECT * FROM CLIENT"_s).size();
+        const auto docs = Rows(u"MDOCS"_s, u"SELECT * FROM DOCS"_s).size();
+        Filed(value, 1, num, {});
+        // Names a pattern or a pasted text would confuse with the user's.
+        Filed(value + u"x"_s, 2, u"1002"_s, {});
+        Filed(u"5a_x"_s, 3, u"1003"_s, {});
+        Filed(u"O"_s, 4, u"1004"_s, {});
+
+        const auto recent = RecentChoices(value);
+        QCOMPARE(recent.size(), std::size_t(1));
+        QCOMPARE(recent[0].labels.lakNum, num);
+        QCOMPARE(recent[0].labels.lakName, u"אבי "_s + value.trimmed());
+        const auto chosen = ClientChoice(num);
+        QVERIFY(chosen.has_value());
+        QCOMPARE(Fields(*chosen), Fields(recent[0].labels));
+        QVERIFY(!ClientChoice(value).has_value());
+        QCOMPARE(Rows(u"OFFICE"_s, u"SELECT * FROM CLIENT"_s).size(), clients);
+        QCOMPARE(Rows(u"MDOCS"_s, u"SELECT * FROM DOCS"_s).size(), docs + 4);
     }
 
     // Ten at most, however many the user filed to.

@@ -79,7 +79,11 @@ inline QStringList Keys(const QString& database, const ListQuery& query,
     }
     QSqlQuery q(db->Handle());
     QStringList keys;
-    if (!q.exec(db->EngineSql(query.KeysText()))) {
+    q.prepare(db->EngineSql(query.KeysText()));
+    for (const QVariant& v : query.Values()) {
+        q.addBindValue(v);
+    }
+    if (!q.exec()) {
         return {QStringLiteral("failed: ") + q.lastError().text()};
     }
     while (q.next()) {

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "data/database.h"
+#include "hostile_texts.h"
 #include "list_test_helpers.h"
 #include "recording_keyboard.h"
 #include "run_tool.h"
@@ -685,7 +686,7 @@ class TestSelection : public test::ListTest {
         if (!kServer) {
             auto zorva = Database::Open(u"ZORVA"_s, false);
             QCOMPARE(CheckSearchIndex(zorva->Handle(), u"LOOKFOR"_s).state, IndexState::Whole);
-            QCOMPARE(!SearchIndexFilter(u"LOOKFOR"_s, text).isEmpty(), indexed);
+            QCOMPARE(!SearchIndexPhrase(text).isEmpty(), indexed);
         }
         const QStringList names =
             Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, text, true), viaIndex);
@@ -694,6 +695,70 @@ class TestSelection : public test::ListTest {
             Keys(u"OFFICE"_s, ClientListQuery(kServer, text, true), viaIndex);
         QCOMPARE(clients, Keys(u"OFFICE"_s, ClientListQuery(kServer, text), plain));
         QCOMPARE(!names.isEmpty() || !clients.isEmpty(), hits);
+    }
+
+    // Texts that would end, widen or break a statement pasted together from them, on every
+    // path that takes a typed text or a number read back: a client and a case holding the text
+    // are found, nothing else is, and the tables keep their other rows.
+    void hostileValues_data() { test::AddHostileTexts(); }
+
+    void hostileValues() {
+        QFETCH(QString, value);
+        // A mark of its own around the text, so that a wildcard in it finds this row alone.
+        const QString name = u"זקזק"_s + value + u"זקזק"_s;
+        const QString num = u"ע"_s + value;
+        // The first value of a statement's rows, joined by "|".
+        const auto read = [](const QString& database, const QString& sql,
+                             const QVariantList& values = {}) {
+            auto db = Database::Open(database, kServer);
+            QSqlQuery q = db->Query(sql, values);
+            QStringList found;
+            while (q.next()) {
+                found << q.value(0).toString();
+            }
+            return found.join('|');
+        };
+        const auto countsNow = [&] {
+            return read(u"OFFICE"_s, u"SELECT count(*) FROM CLIENT"_s) + ' ' +
+                   read(u"ZORVA"_s, u"SELECT count(*) FROM LOOKFOR"_s);
+        };
+        const QString before = countsNow();
+        Database::Open(u"OFFICE"_s, kServer)
+            ->Execute(u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME) VALUES (?, 'אבי', ?)"_s,
+                      {num, name});
+        Database::Open(u"ZORVA"_s, kServer)
+            ->Execute(
+                u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, F_NAME, L_NAME) "
+                "VALUES (?, 1, 'N', '1', 'אבי', ?)"_s,
+                {num, name});
+        const QString id =
+            read(u"ZORVA"_s, u"SELECT LookForID FROM LOOKFOR WHERE LakNum=?"_s, {num});
+        QVERIFY(!id.isEmpty() && !id.contains('|'));
+        QCOMPARE(read(u"OFFICE"_s, u"SELECT L_NAME FROM CLIENT WHERE NUM=?"_s, {num}), name);
+
+        QCOMPARE(GetClientTeur(num), u"אבי "_s + name.trimmed());
+        for (const bool indexed : {false, true}) {
+            QCOMPARE(Keys(u"OFFICE"_s, ClientListQuery(kServer, name, indexed)), QStringList{num});
+            QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, name, indexed)),
+                     QStringList{id});
+        }
+        QCOMPARE(Keys(u"ZORVA"_s, NamesOpenQuery(kServer, num)), QStringList{id});
+        QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, num, name)), QStringList{id});
+        // A page of rows by their keys, the text among them.
+        const QString page =
+            read(u"OFFICE"_s, ClientListQuery(kServer, {}).RowsText(2), {num, u"1004"_s});
+        QVERIFY2(page == u"1004|"_s + num || page == num + u"|1004"_s, qPrintable(page));
+        {
+            ListWindow w(kClients);
+            w.show();
+            Search(w, name);
+            QCOMPARE(Column(w, u"NUM"_s), QStringList{num});
+        }
+
+        Database::Open(u"OFFICE"_s, kServer)->Execute(u"DELETE FROM CLIENT WHERE NUM=?"_s, {num});
+        Database::Open(u"ZORVA"_s, kServer)
+            ->Execute(u"DELETE FROM LOOKFOR WHERE LakNum=?"_s, {num});
+        QCOMPARE(countsNow(), before);
     }
 
     // Wide enough for every column of the built-in layout, without a horizontal bar.

@@ -18,8 +18,9 @@ bool OnServer(const QString& database) {
 
 }  // namespace
 
-QList<QVariantMap> Rows(const QString& database, const QString& sql) {
-    auto rs = Database::Open(database, OnServer(database))->OpenRecordset(sql, dbOpenSnapshot);
+QList<QVariantMap> Rows(const QString& database, const QString& sql, const QVariantList& values) {
+    auto rs =
+        Database::Open(database, OnServer(database))->OpenRecordset(sql, dbOpenSnapshot, values);
     QList<QVariantMap> rows;
     for (; rs->RecordCount() > 0 && !rs->AtEOF(); rs->MoveNext()) {
         QVariantMap row;
@@ -31,8 +32,8 @@ QList<QVariantMap> Rows(const QString& database, const QString& sql) {
     return rows;
 }
 
-void Execute(const QString& database, const QString& sql) {
-    Database::Open(database, OnServer(database))->Execute(sql);
+void Execute(const QString& database, const QString& sql, const QVariantList& values) {
+    Database::Open(database, OnServer(database))->Execute(sql, values);
 }
 
 }  // namespace zv::test
