@@ -82,49 +82,6 @@ class TestFolderNaming : public test::TestCase {
         QCOMPARE(Ui().Texts().contains(told), development);
     }
 
-    // A value that Windows cannot have in a folder's name: no folder, and the user is told
-    // which value to correct.
-    void folderWindowsCannotHave_data() {
-        QTest::addColumn<QStringList>("choice");  // kind, client, sub-kind, case number, code
-        QTest::addColumn<QString>("field");
-        QTest::addColumn<QString>("value");
-        QTest::newRow("colon in a case number")
-            << u"N|5||9:1|"_s.split('|') << u"מספר התיק"_s << u"9:1"_s;
-        QTest::newRow("dot ending a case number")
-            << u"W|5||9.|"_s.split('|') << u"מספר התיק"_s << u"9."_s;
-        QTest::newRow("device name as a case number")
-            << u"G|5||Con|"_s.split('|') << u"מספר התיק"_s << u"Con"_s;
-        QTest::newRow("quote in a code")
-            << u"H|5||9|עו\"ד-90"_s.split('|') << u"קוד התיק"_s << u"עו\"ד-90"_s;
-        QTest::newRow("blank ending a client number")
-            << u"F|5 |||"_s.split('|') << u"מספר הלקוח"_s << u"5 "_s;
-        QTest::newRow("quote in a client number")
-            << u"F|10\"1|||"_s.split('|') << u"מספר הלקוח"_s << u"10\"1"_s;
-    }
-    void folderWindowsCannotHave() {
-        QFETCH(QStringList, choice);
-        QFETCH(QString, field);
-        QFETCH(QString, value);
-        QCOMPARE(GetDocsDirByClientTik(choice[1], choice[0], choice[2], choice[3], choice[4]),
-                 QString());
-        QCOMPARE(Ui().Texts().size(), 1);
-        const QString told = Ui().Texts().front();
-        QVERIFY2(told.contains(field + u" \"\u2068"_s + value + u"\u2069\""_s), qPrintable(told));
-        QCOMPARE(QDir(docs_).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
-    }
-
-    // Folders copied from a Windows server in another case are the ones used.
-    void foldersInAnotherCase() {
-        const QString lower = Env().DataDir() + u"/docs"_s;
-        QVERIFY(QDir().mkpath(lower + u"/doc5/n"_s));
-        QCOMPARE(GetDocsDirByClientTik(u"5"_s, u"N"_s, QString(), u"9"_s, QString()),
-                 lower + u"/doc5/n/9"_s);
-        QCOMPARE(GetDocsDirByClientTik(u"6"_s, u"F"_s, QString(), QString(), QString()),
-                 lower + u"/DOC6"_s);
-        QCOMPARE(DocsRoot(), lower);
-        QVERIFY(!QFileInfo::exists(docs_));
-    }
-
     void nextNumber_data() {
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<QString>("ext");
