@@ -1,7 +1,6 @@
 #include "startup/backend_selection.h"
 
 #include <QDir>
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <array>
@@ -9,8 +8,8 @@
 #include <optional>
 
 #include "data/connection_string.h"
-#include "data/data_errors.h"
 #include "data/database.h"
+#include "data/recordset.h"
 #include "data/values.h"
 #include "startup/settings.h"
 #include "util/errors.h"
@@ -94,30 +93,27 @@ std::optional<ModuleRow> ReadModuleRow(bool serverNamed) {
         Refuse({QStringLiteral("הקובץ %1 לא נמצא").arg(Isolated(MainFile()))});
     }
     std::unique_ptr<Database> db;
+    std::unique_ptr<Recordset> rs;
     std::optional<ModuleRow> row;
     try {
         db = Database::OpenFile(QStringLiteral("\\MAIN.MDB"), SuitePasswordConnect());
-        QStringList columns;
-        for (const ModuleFlag& flag : kModuleFlags) {
-            columns.append(QLatin1Char('[') + QLatin1String(flag.column) + QLatin1Char(']'));
-        }
-        QSqlQuery q(db->Handle());
-        if (!q.prepare(QStringLiteral("SELECT %1 FROM [MSql] WHERE [ClientID]=?")
-                           .arg(columns.join(QLatin1Char(',')))) ||
-            (q.addBindValue(VolnaGlobNum()), !q.exec())) {
-            throw EngineError(Engine::Sqlite, q.lastError());
-        }
-        if (q.next()) {
-            row.emplace();
+        rs = db->OpenRecordset(QStringLiteral("SELECT * FROM MSql Where [ClientID]=?"),
+                               dbOpenSnapshot, {BoundText(VolnaGlobNum())});
+        if (!rs->AtEOF()) {
+            // Every column is read before the row counts: a missing one fails them all.
+            ModuleRow read{};
             for (std::size_t i = 0; i < kModuleFlags.size(); ++i) {
-                (*row)[i] = IsTrueValue(q.value(static_cast<int>(i)));
+                read[i] = IsTrueValue(rs->Value(QString::fromLatin1(kModuleFlags[i].column)));
             }
+            row = read;
         }
     } catch (const VbError& e) {
+        GClose(rs);
         GClose(db);
         // Which database holds the office's rows is unknown: nothing is filed.
         Refuse({FormatWithLine(QStringLiteral("GetMSSQLParam"), e), Isolated(MainFile())});
     }
+    GClose(rs);
     GClose(db);
     return row;
 }
