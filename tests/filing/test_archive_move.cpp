@@ -198,13 +198,13 @@ void TestArchiveMove::killedAtAnyMoment() {
     const int randomKills = qEnvironmentVariableIntValue("ZV_KILLS") > 0
                                 ? qEnvironmentVariableIntValue("ZV_KILLS")
                                 : 100;
-    bool seeded = false;
-    quint32 seed = qEnvironmentVariable("ZV_KILL_SEED").toUInt(&seeded);
-    if (!seeded) {
-        seed = QRandomGenerator::system()->generate();
+    bool given = false;
+    quint32 draw = qEnvironmentVariable("ZV_KILL_DRAW").toUInt(&given);
+    if (!given) {
+        draw = QRandomGenerator::system()->generate();
     }
-    QRandomGenerator random{seed};
-    qInfo("kill seed %u (ZV_KILL_SEED replays it)", seed);
+    QRandomGenerator random{draw};
+    qInfo("kill draw %u (ZV_KILL_DRAW replays it)", draw);
 
     // A copy across file systems that takes its time; each document of its own size, so that
     // no filing reads all the others looking for the same content.
@@ -321,7 +321,7 @@ void TestArchiveMove::killedAtAnyMoment() {
     }
     for (int k = 0; k < randomKills; ++k) {
         const qint64 delay = random.bounded(span);
-        kills.append({{}, delay, u"after %1 us (seed %2)"_s.arg(delay).arg(seed)});
+        kills.append({{}, delay, u"after %1 us (draw %2)"_s.arg(delay).arg(draw)});
     }
     qInfo("%lld kills, %lld at calls: %s", qlonglong(kills.size()),
           qlonglong(kills.size() - randomKills), qPrintable(calls.keys().join(' ')));
