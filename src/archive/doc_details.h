@@ -15,7 +15,7 @@ struct DocDetails {
     QString remark;                // text of TxtRemark
     bool reminder = false;         // ChkIsMemo ticked
     QDate reminderDate;            // TDateMemo; a null date is the empty box (reads 0)
-    QString reminderTime;          // text of TDBTime1, "HH:MM" or empty
+    QString reminderTime;          // text of TxtMemoTime, "HH:MM" or empty
     bool popup = false;            // ChkIsJumpMemo ticked
     QDate receivedDate;            // TDateRecieved; null when empty
     QDate createdDate;             // TDate; null when empty

@@ -23,6 +23,9 @@
 namespace zv {
 namespace {
 
+// DOCS.Source of every row this filer writes: the suite tells by it where a document came from.
+constexpr int kSourceFiler = 9;
+
 // A duplicate outside the save ends the recording at once.
 struct Abandon {};
 
@@ -76,7 +79,7 @@ class DocRowWriter {
             record_.saved = false;
         }
         if (record_.saved) {
-            record_.reminders = CheckMemo(QStringLiteral("DOCS"), rs_.get(), MyUser());
+            record_.reminders = CheckMemo(rs_.get(), MyUser());
         }
         return record_;
     }
@@ -142,7 +145,7 @@ class DocRowWriter {
             Set(QStringLiteral("PARTOF"), 0);
             Set(QStringLiteral("Status"), 2);
         }
-        Set(QStringLiteral("Source"), 9);
+        Set(QStringLiteral("Source"), kSourceFiler);
         if (details) {
             SetText(QStringLiteral("CLIENT_NUM"), details->clientNumber);
             SetText(QStringLiteral("SUG"), details->kindLetter);
@@ -272,7 +275,7 @@ MemoOutcome RewriteReminders(const QString& fullPath, const QString& user) {
     try {
         const auto db = Database::Open(QStringLiteral("MDOCS"), IsDocs());
         auto rs = OpenDocRows(*db, StoredPath(fullPath), dbOpenSnapshot);
-        return CheckMemo(QStringLiteral("DOCS"), rs.get(), user);
+        return CheckMemo(rs.get(), user);
     } catch (const std::exception& e) {
         return {false, {FormatPlain(QStringLiteral("CheckMemo"), AsVbError(e))}};
     }

@@ -14,7 +14,18 @@
 namespace zv {
 namespace {
 
-enum : int16_t { PopupMemo = 31, RegularMemo = 32 };
+// A document's reminders in UMEMO: MTYPE says whose row it is (31 and 32 are this filer's; the
+// other types belong to the rest of the suite and are never touched), RTYPE how the suite's
+// reminder program shows it.
+struct MemoKind {
+    int16_t mtype;
+    int16_t rtype;
+};
+constexpr MemoKind kPopupMemo{31, 2};
+constexpr MemoKind kRegularMemo{32, 3};
+
+// The table of the document rows whose reminders these are, as the reports name it.
+const auto kTable = QStringLiteral("DOCS");
 
 bool IsTrueVal(const QVariant& v) {
     return !v.isNull() && v.toBool();
@@ -28,8 +39,7 @@ struct Failed {};
 
 class MemoWriter {
   public:
-    MemoWriter(const QString& tableName, Recordset& doc, const QString& user)
-        : tableName_(tableName), doc_(doc), user_(user) {}
+    MemoWriter(Recordset& doc, const QString& user) : doc_(doc), user_(user) {}
     ~MemoWriter() {
         GClose(rs_);
         GClose(db_);
@@ -51,11 +61,8 @@ class MemoWriter {
         int32_t id = 0;
         Do([&] { id = GetLngFromStr(doc_.Value(QStringLiteral("ID"))); });
         if (id == 0) {
-            outcome_.failures << QStringLiteral("בעיה בקוד זיהוי בטבלה : ") + tableName_;
+            outcome_.failures << QStringLiteral("בעיה בקוד זיהוי בטבלה : ") + kTable;
             throw Failed{};
-        }
-        if (tableName_.toUpper() != QStringLiteral("DOCS")) {
-            return;
         }
         const QString idText = QString::number(id);
         const bool server = IsBM();
@@ -67,8 +74,9 @@ class MemoWriter {
         Do([&] {
             db_->Execute((server ? QStringLiteral("DELETE FROM UMEMO WHERE ([MTYPE]=")
                                  : QStringLiteral("DELETE * FROM UMEMO WHERE ([MTYPE]=")) +
-                         QStringLiteral("31") + QStringLiteral(" OR [MTYPE]=") +
-                         QStringLiteral("32") + QStringLiteral(") AND [ID]=") + idText);
+                         QString::number(kPopupMemo.mtype) + QStringLiteral(" OR [MTYPE]=") +
+                         QString::number(kRegularMemo.mtype) + QStringLiteral(") AND [ID]=") +
+                         idText);
         });
 
         QVariant isMemo, isJumpMemo, memoDate, memoHour, handlers;
@@ -86,12 +94,12 @@ class MemoWriter {
 
         Do([&] { rs_ = db_->OpenRecordset(emptyRows, dbOpenDynaset); });
         if (IsTrueVal(isJumpMemo) && hasReminder && GetmDate(memoDate, memoHour, moment, false)) {
-            WriteRows(handlers, PopupMemo, 2, id, moment);
+            WriteRows(handlers, kPopupMemo, id, moment);
         }
         GClose(rs_);
         Do([&] { rs_ = db_->OpenRecordset(emptyRows, dbOpenDynaset); });
         if (hasReminder && GetmDate(memoDate, memoHour, moment, false)) {
-            WriteRows(handlers, RegularMemo, 3, id, moment);
+            WriteRows(handlers, kRegularMemo, id, moment);
         }
         GClose(rs_);
         Do([&] { db_->CommitTrans(); });
@@ -100,8 +108,7 @@ class MemoWriter {
 
     // One row per handler, empty names included. A handler named twice gets one row: the
     // second would only be refused as a duplicate.
-    void WriteRows(const QVariant& handlers, int16_t type, int16_t rtype, int32_t id,
-                   const QDateTime& moment) {
+    void WriteRows(const QVariant& handlers, MemoKind kind, int32_t id, const QDateTime& moment) {
         const QString text = handlers.isNull() ? QString() : handlers.toString();
         if (text.isEmpty()) {
             return;
@@ -116,8 +123,8 @@ class MemoWriter {
                 rs_->AddNew();
                 rs_->SetValue(QStringLiteral("USER97"), user_);
                 rs_->SetValue(QStringLiteral("METAPEL"), handler);
-                rs_->SetValue(QStringLiteral("MTYPE"), int(type));
-                rs_->SetValue(QStringLiteral("RTYPE"), int(rtype));
+                rs_->SetValue(QStringLiteral("MTYPE"), int(kind.mtype));
+                rs_->SetValue(QStringLiteral("RTYPE"), int(kind.rtype));
                 rs_->SetValue(QStringLiteral("ID"), id);
                 rs_->SetValue(QStringLiteral("MEMOTIME"), moment);
                 rs_->SetValue(QStringLiteral("DateUpdated"), Now());
@@ -140,9 +147,8 @@ class MemoWriter {
                 return;
             }
             outcome_.failures << QLatin1Char(' ') + QString::number(error.Number()) +
-                                     QStringLiteral("-CheckMemo-\r\n") + tableName_ +
-                                     QLatin1Char('-') + DocumentId() + QStringLiteral("\r\n") +
-                                     error.Description();
+                                     QStringLiteral("-CheckMemo-\r\n") + kTable + QLatin1Char('-') +
+                                     DocumentId() + QStringLiteral("\r\n") + error.Description();
             throw Failed{};
         }
     }
@@ -155,7 +161,6 @@ class MemoWriter {
         }
     }
 
-    const QString tableName_;
     Recordset& doc_;
     const QString user_;
     std::unique_ptr<Database> db_;
@@ -165,7 +170,7 @@ class MemoWriter {
 
 }  // namespace
 
-MemoOutcome CheckMemo(const QString& tableName, Recordset* rs, const QString& user) {
+MemoOutcome CheckMemo(Recordset* rs, const QString& user) {
     try {
         if (!rs || rs->RecordCount() == 0 || rs->AtBOF() || rs->AtEOF()) {
             return {};
@@ -173,7 +178,7 @@ MemoOutcome CheckMemo(const QString& tableName, Recordset* rs, const QString& us
     } catch (const std::exception&) {
         return {};
     }
-    return MemoWriter(tableName, *rs, user).Run();
+    return MemoWriter(*rs, user).Run();
 }
 
 }  // namespace zv

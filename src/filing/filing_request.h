@@ -16,7 +16,7 @@ namespace zv {
 // What the confirmed dialog (or the batch options) gives for one request.
 struct FilingAnswer {
     QString fileNameToSave;  // full target path without extension
-    QString nameText;        // the document name typed (TxtTeur); a mail's file name
+    QString nameText;        // the document name typed (TxtDocName); a mail's file name
     DocDetails details;
 };
 

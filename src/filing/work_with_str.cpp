@@ -98,7 +98,7 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
                 left.left = true;
                 return left;
             }
-            answer.nameText = dialog.TxtTeurText();
+            answer.nameText = dialog.DocNameText();
             answer.details = dialog.Details();
             const Filed filed = FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
             // Another mode files nothing by design.

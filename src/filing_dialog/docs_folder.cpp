@@ -18,6 +18,13 @@ namespace {
 
 const QString kTag = QStringLiteral("GetDocsDirByClientTik");
 
+// Sub-kinds of kind T from this number on keep their documents in a folder per sub-kind; a
+// case of a lower one is filed in the archive's root, as the suite does.
+constexpr int kFirstOwnFolderSubKind = 26;
+
+// The installation whose client numbers are seven digits wide once LCN7.txt says so.
+const QString kSevenDigitOffice = QStringLiteral("81005");
+
 // The folder below DOCS for one choice, and the values of the choice it is made of.
 struct Relative {
     QString folder;
@@ -43,7 +50,7 @@ std::optional<Relative> RelativeFolder(const QString& c, const QString& k, int u
                         {},
                         n};
     }
-    if (QStringLiteral("T").contains(k) && u >= 26) {
+    if (QStringLiteral("T").contains(k) && u >= kFirstOwnFolderSubKind) {
         return Relative{doc + QLatin1Char('/') + QString::number(u) + QLatin1Char('/') + q, q};
     }
     if (QStringLiteral("NWG").contains(k)) {
@@ -127,7 +134,7 @@ QString DocsRoot() {
 int16_t GetClientNumWidth() {
     const bool wide =
         QFileInfo::exists(DiskPath(PathIgnoringCase(MainPath() + QStringLiteral("/LCN7.txt")))) &&
-        VolnaGlobNum() == QStringLiteral("81005");
+        VolnaGlobNum() == kSevenDigitOffice;
     return wide ? 7 : 5;
 }
 

@@ -28,7 +28,7 @@ FrmGetDocDet::FrmGetDocDet(QWidget* parent) : QDialog(parent), ui_(new ::Ui::Frm
     ui_->ChkIsJumpMemo->setEnabled(false);
     ui_->CboRecent->setEnabled(false);
     ui_->LDir->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    new NameGuard(ui_->TxtTeur);
+    new NameGuard(ui_->TxtDocName);
     ConnectEvents();
     // The first step is choosing the client; without this the default button takes the focus.
     ui_->CmdLak->setFocus();
@@ -52,7 +52,7 @@ void FrmGetDocDet::SetFileNameToSave(const QString& v) {
 
 QString FrmGetDocDet::DirToSave() const {
     QString path = ui_->FolderView1->SelectedPath();
-    if (ui_->Option1_1->isChecked() && !ui_->CboDocBasic->currentText().isEmpty()) {
+    if (ui_->OptToInnerFolder->isChecked() && !ui_->CboDocBasic->currentText().isEmpty()) {
         path += QDir::separator() + ui_->CboDocBasic->currentText();
     }
     return CCpath(path);
@@ -146,9 +146,9 @@ void FrmGetDocDet::LoadSteps() {
             status_ = 2;
         }
     });
-    Step(report, [&] { InitCbo10(); });
+    Step(report, [&] { FillLists(); });
     Step(report, [&] { StartFolderView(); });
-    Step(report, [&] { ui_->TDBTime1->setText(QStringLiteral("08:00")); });
+    Step(report, [&] { ui_->TxtMemoTime->setText(QStringLiteral("08:00")); });
     Step(report, [&] {
         if (!defaultMetapel_.isEmpty()) {
             ui_->LPersonal->setText(defaultMetapel_);
@@ -158,8 +158,8 @@ void FrmGetDocDet::LoadSteps() {
     });
     Step(report, [&] {
         // The whole proposed name is selected, so typing replaces it.
-        ui_->TxtTeur->setText(defultName_);
-        ui_->TxtTeur->selectAll();
+        ui_->TxtDocName->setText(defultName_);
+        ui_->TxtDocName->selectAll();
     });
     Step(report, [&] {
         isFormReady_ = true;
@@ -171,8 +171,8 @@ void FrmGetDocDet::LoadSteps() {
     });
 }
 
-QString FrmGetDocDet::TxtTeurText() const {
-    return ui_->TxtTeur->text();
+QString FrmGetDocDet::DocNameText() const {
+    return ui_->TxtDocName->text();
 }
 
 DocDetails FrmGetDocDet::Details() const {
@@ -183,7 +183,7 @@ DocDetails FrmGetDocDet::Details() const {
     d.remark = ui_->TxtRemark->text();
     d.reminder = ui_->ChkIsMemo->isChecked();
     d.reminderDate = ui_->TDateMemo->date();
-    d.reminderTime = ui_->TDBTime1->text();
+    d.reminderTime = ui_->TxtMemoTime->text();
     d.popup = ui_->ChkIsJumpMemo->isChecked();
     d.receivedDate = ui_->TDateRecieved->date();
     d.createdDate = ui_->TDate->date();

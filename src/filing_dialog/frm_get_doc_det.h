@@ -67,8 +67,8 @@ class FrmGetDocDet : public QDialog {
     void AddRecentChoice(const QString& text, const ChoiceLabels& labels);
     // The confirmed dialog as a value, for the archive.
     DocDetails Details() const;
-    // The document name typed in TxtTeur (a mail's file name).
-    QString TxtTeurText() const;
+    // The document name typed in TxtDocName (a mail's file name).
+    QString DocNameText() const;
 
     // The load steps; they run once, when the dialog is first shown or on this call.
     void Load();
@@ -83,7 +83,7 @@ class FrmGetDocDet : public QDialog {
     // Load and lists
     void LoadSteps();
     void FitToScreen();
-    void InitCbo10();
+    void FillLists();
     void FillStatuses();
     void FillOrigins();
     void StartFolderView();
@@ -92,7 +92,8 @@ class FrmGetDocDet : public QDialog {
     void SetLDir(const QString& path);
     void CmdMPlus_Click();
     void CboDocBasic_Change();
-    void Option1_Click(int index);
+    void OptToFolder_Click();
+    void OptToInnerFolder_Click();
     // Selection labels
     ChoiceLabels Labels() const;
     void SetLabels(const ChoiceLabels& labels);
@@ -106,7 +107,7 @@ class FrmGetDocDet : public QDialog {
     bool ReminderValid();
     bool DatesValid();
     QList<QWidget*> HebrewFields() const;
-    void Command3_Click();
+    void CmdUnlockDate_Click();
     void CmdNow_Click(bool checked);
     void ChkIsMemo_Click();
     void DateKeyPress(int16_t& keyAscii);

@@ -51,17 +51,18 @@ void FrmGetDocDet::ConnectEvents() {
     connect(ui_->CmdMPlus, &QPushButton::clicked, this, [this] { CmdMPlus_Click(); });
     connect(ui_->CmdListOpen, &QPushButton::clicked, this, [this] { CmdListOpen_Click(); });
     connect(ui_->CmdOK, &QPushButton::clicked, this, [this] { CmdOK_Click(); });
-    connect(ui_->Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
+    connect(ui_->CmdUnlockDate, &QPushButton::clicked, this, [this] { CmdUnlockDate_Click(); });
     connect(ui_->CmdNow, &QPushButton::clicked, this, [this](bool on) { CmdNow_Click(on); });
     connect(ui_->ChkIsMemo, &QCheckBox::clicked, this, [this] { ChkIsMemo_Click(); });
-    connect(ui_->Option1_0, &QRadioButton::clicked, this, [this] { Option1_Click(0); });
-    connect(ui_->Option1_1, &QRadioButton::clicked, this, [this] { Option1_Click(1); });
+    connect(ui_->OptToFolder, &QRadioButton::clicked, this, [this] { OptToFolder_Click(); });
+    connect(ui_->OptToInnerFolder, &QRadioButton::clicked, this,
+            [this] { OptToInnerFolder_Click(); });
     connect(ui_->CboDocBasic, &QComboBox::currentIndexChanged, this,
             [this] { CboDocBasic_Change(); });
     connect(ui_->CboDocBasic, &QComboBox::activated, this, [this] { CboDocBasic_Change(); });
     connect(ui_->FolderView1, &FolderView::FolderSelected, this,
             [this](const QString& path) { SetLDir(path); });
-    connect(ui_->TxtTeur, &QLineEdit::textChanged, this, [this](const QString& text) {
+    connect(ui_->TxtDocName, &QLineEdit::textChanged, this, [this](const QString& text) {
         // A refused paste or drop is put back by the name guard at once.
         if (!std::any_of(text.begin(), text.end(),
                          [](QChar c) { return ForbiddenNameChars().contains(c); })) {
@@ -72,7 +73,7 @@ void FrmGetDocDet::ConnectEvents() {
         connect(date, &GDate::KeyPress, this,
                 [this](int16_t& keyAscii) { DateKeyPress(keyAscii); });
     }
-    ui_->TDBTime1->installEventFilter(this);
+    ui_->TxtMemoTime->installEventFilter(this);
     for (QWidget* field : HebrewFields()) {
         new HebrewField(*field);
     }
@@ -91,7 +92,7 @@ bool FrmGetDocDet::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
-    if (event->type() == QEvent::KeyPress && watched == ui_->TDBTime1) {
+    if (event->type() == QEvent::KeyPress && watched == ui_->TxtMemoTime) {
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (typed.size() == 1 && !Passes(typed.front(), kTimeChars)) {
             return true;
@@ -103,7 +104,7 @@ bool FrmGetDocDet::eventFilter(QObject* watched, QEvent* event) {
 // The boxes that take Hebrew text: the name, the descriptions and the remark. A combo box
 // gets the focus events of its text box.
 QList<QWidget*> FrmGetDocDet::HebrewFields() const {
-    return {ui_->TxtTeur, ui_->CboTeur, ui_->CboSecTeur, ui_->TxtRemark};
+    return {ui_->TxtDocName, ui_->CboTeur, ui_->CboSecTeur, ui_->TxtRemark};
 }
 
 void FrmGetDocDet::DateKeyPress(int16_t& keyAscii) {
@@ -173,8 +174,8 @@ void FrmGetDocDet::TakeChoice(const ChoiceLabels& labels) {
     SetLabels(labels);
     RefreshDocsFolder();
     // The next step is the name; Enter there confirms.
-    ui_->TxtTeur->setFocus();
-    ui_->TxtTeur->selectAll();
+    ui_->TxtDocName->setFocus();
+    ui_->TxtDocName->selectAll();
 }
 
 void FrmGetDocDet::CmdOK_Click() {
@@ -219,16 +220,16 @@ void FrmGetDocDet::CmdOK_Click() {
 // device name of Windows could not be opened there; a mail gets its suggested name back to
 // confirm or change.
 bool FrmGetDocDet::NameGiven() {
-    const QString refusal = DocumentNameRefusal(ui_->TxtTeur->text());
+    const QString refusal = DocumentNameRefusal(ui_->TxtDocName->text());
     if (refusal.isEmpty()) {
         return true;
     }
-    if ((isCaptureMail_ || isFromScan_) && ui_->TxtTeur->text().trimmed().isEmpty()) {
-        ui_->TxtTeur->setText(defultName_);
+    if ((isCaptureMail_ || isFromScan_) && ui_->TxtDocName->text().trimmed().isEmpty()) {
+        ui_->TxtDocName->setText(defultName_);
     }
     MsgBox(refusal, vbCritical);
-    ui_->TxtTeur->setFocus();
-    ui_->TxtTeur->selectAll();
+    ui_->TxtDocName->setFocus();
+    ui_->TxtDocName->selectAll();
     return false;
 }
 
@@ -242,13 +243,13 @@ bool FrmGetDocDet::ReminderValid() {
         ui_->TDateMemo->setFocus();
         return false;
     }
-    const QString time = ui_->TDBTime1->text().trimmed();
+    const QString time = ui_->TxtMemoTime->text().trimmed();
     if (!time.isEmpty() && !QTime::fromString(time, QStringLiteral("H:m")).isValid()) {
         MsgBox(QStringLiteral("שעת תזכורת אינה תקינה : ") + Isolated(time) +
                    QStringLiteral("\r\n") + QStringLiteral("יש לקלוט שעה בין 00:00 ל-23:59"),
                vbCritical);
-        ui_->TDBTime1->setFocus();
-        ui_->TDBTime1->selectAll();
+        ui_->TxtMemoTime->setFocus();
+        ui_->TxtMemoTime->selectAll();
         return false;
     }
     return true;
@@ -284,12 +285,15 @@ bool FrmGetDocDet::GetPassword(const QString& prompt, const QString& mask, QStri
     return true;
 }
 
-void FrmGetDocDet::Command3_Click() {
+void FrmGetDocDet::CmdUnlockDate_Click() {
     QString code;
     if (!GetPassword(QStringLiteral("קלוט סיסמא לשינוי תאריך היצירה"), QStringLiteral("*"), code)) {
         return;
     }
-    if (code.toUpper() == QStringLiteral("5382")) {
+    // The suite's fixed access code for changing the creation date: it keeps a slip of the
+    // hand from changing it, it is no secret.
+    static const QString kCreationDateCode = QStringLiteral("5382");
+    if (code.toUpper() == kCreationDateCode) {
         ui_->TDate->SetEnabled(true);
         MsgBox(QStringLiteral("ניתן כעת לערוך את תאריך יצירה ולשמור"), vbExclamation);
     }
@@ -300,7 +304,7 @@ void FrmGetDocDet::CmdNow_Click(bool checked) {
         return;
     }
     ui_->CmdNow->setChecked(false);
-    ui_->TDBTime1->setText(Now().toString(QStringLiteral("HH:mm")));
+    ui_->TxtMemoTime->setText(Now().toString(QStringLiteral("HH:mm")));
 }
 
 void FrmGetDocDet::ChkIsMemo_Click() {

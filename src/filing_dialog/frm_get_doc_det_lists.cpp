@@ -22,7 +22,7 @@
 
 namespace zv {
 
-void FrmGetDocDet::InitCbo10() {
+void FrmGetDocDet::FillLists() {
     // A list that cannot be read is reported once and leaves itself and the lists after it
     // empty.
     for (QComboBox* box :
@@ -119,7 +119,7 @@ void FrmGetDocDet::SetFileName() {
              // An empty name is refused at confirmation; a message while typing would take
              // the keys typed next.
              // Windows drops the blanks and dots at the end of a name: shown as it is stored.
-             const QString name = WithoutTrailingBlanksAndDots(ui_->TxtTeur->text());
+             const QString name = WithoutTrailingBlanksAndDots(ui_->TxtDocName->text());
              if (name.isEmpty()) {
                  return;
              }
@@ -131,25 +131,25 @@ void FrmGetDocDet::CmdMPlus_Click() {
     // Numbering counts the folder chosen in the tree, also when an inner folder is chosen.
     const auto name = NumberedName(defultName_, SourceExt(), ui_->FolderView1->SelectedPath());
     if (name) {
-        ui_->TxtTeur->setText(*name);
+        ui_->TxtDocName->setText(*name);
     }
 }
 
 void FrmGetDocDet::CboDocBasic_Change() {
     if (ui_->CboDocBasic->currentIndex() >= 0) {
-        ui_->Option1_1->setChecked(true);
+        ui_->OptToInnerFolder->setChecked(true);
     }
     SetFileName();
 }
 
-void FrmGetDocDet::Option1_Click(int index) {
+void FrmGetDocDet::OptToFolder_Click() {
+    ui_->CboDocBasic->setCurrentIndex(-1);
+}
+
+void FrmGetDocDet::OptToInnerFolder_Click() {
     QComboBox* box = ui_->CboDocBasic;
-    if (index == 1) {
-        if (box->currentIndex() < 0 && box->count() > 0) {
-            box->setCurrentIndex(0);
-        }
-    } else {
-        box->setCurrentIndex(-1);
+    if (box->currentIndex() < 0 && box->count() > 0) {
+        box->setCurrentIndex(0);
     }
 }
 

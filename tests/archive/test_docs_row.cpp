@@ -282,7 +282,7 @@ class TestDocsRow : public QObject {
         auto db = Database::Open(u"MDOCS"_s, IsDocs());
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FULLNAME='\\zero.doc'"_s);
 
-        const MemoOutcome memo = CheckMemo(u"DOCS"_s, rs.get(), MyUser());
+        const MemoOutcome memo = CheckMemo(rs.get(), MyUser());
 
         QVERIFY(!memo.saved);
         QCOMPARE(memo.failures, QStringList{u"בעיה בקוד זיהוי בטבלה : DOCS"_s});

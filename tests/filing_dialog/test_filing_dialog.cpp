@@ -148,7 +148,7 @@ class TestFilingDialog : public QObject {
         QCOMPARE(f.Child<QComboBox>("CboStatus").count(), 0);
         QCOMPARE(f.Child<QComboBox>("CboPartOf").count(), 0);
         QCOMPARE(f.Child<QComboBox>("CboDocBasic").count(), 0);
-        QCOMPARE(f.Child<QLineEdit>("TDBTime1").text(), u"08:00"_s);
+        QCOMPARE(f.Child<QLineEdit>("TxtMemoTime").text(), u"08:00"_s);
     }
 
     void startFolder_data() {
@@ -186,7 +186,7 @@ class TestFilingDialog : public QObject {
         QCOMPARE(m.back().text, u"אין זיהוי של עבודה בזורבן במחשב זה"_s);
         QCOMPARE(m.back().style, int(vbCritical));
         QCOMPARE(f.Child<QComboBox>("CboStatus").count(), 0);
-        QCOMPARE(f.Child<QLineEdit>("TxtTeur").text(), QString());
+        QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), QString());
         // It can still be closed, and that cancels.
         QTest::keyClick(&d, Qt::Key_Escape);
         QVERIFY(d.IsCancel());
@@ -199,7 +199,7 @@ class TestFilingDialog : public QObject {
         DialogFixture f;
         FrmGetDocDet& d = f.Load([](FrmGetDocDet& w) { w.SetIsFromScan(true); });
         const QString target = f.Docs() + u"/MAILIN/חוזה שכירות"_s;
-        auto& name = f.Child<QLineEdit>("TxtTeur");
+        auto& name = f.Child<QLineEdit>("TxtDocName");
         name.setText(u"חוזה שכירות"_s);
         QCOMPARE(d.FileNameToSave(), target);
         name.clear();
@@ -295,13 +295,13 @@ class TestFilingDialog : public QObject {
         d.RefreshDocsFolder();
         const QString folder = f.Docs() + u"/DOC5"_s;
         auto& inner = f.Child<QComboBox>("CboDocBasic");
-        auto& nested = f.Child<QRadioButton>("Option1_1");
+        auto& nested = f.Child<QRadioButton>("OptToInnerFolder");
         nested.click();
         QCOMPARE(inner.currentIndex(), 0);
         const QString first = folder + u'/' + inner.itemText(0);
         QCOMPARE(d.FileNameToSave(), first + u'/' + kName);
         QVERIFY(QFileInfo(first).isDir());
-        f.Child<QRadioButton>("Option1_0").click();
+        f.Child<QRadioButton>("OptToFolder").click();
         QCOMPARE(inner.currentIndex(), -1);
         QCOMPARE(d.FileNameToSave(), folder + u'/' + kName);
         inner.setCurrentIndex(1);
@@ -314,9 +314,9 @@ class TestFilingDialog : public QObject {
         }
         QVERIFY(test::WriteFile(second + u"/T50.doc"_s, {}));
         SetSourceExt(ext);
-        f.Child<QLineEdit>("TxtTeur").setText(u"שם אחר"_s);
+        f.Child<QLineEdit>("TxtDocName").setText(u"שם אחר"_s);
         f.Child<QPushButton>("CmdMPlus").click();
-        QCOMPARE(f.Child<QLineEdit>("TxtTeur").text(), numbered);
+        QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), numbered);
         QCOMPARE(d.FileNameToSave(), second + u'/' + numbered);
     }
 
@@ -356,7 +356,7 @@ class TestFilingDialog : public QObject {
         f.Ui().Clear();
 
         // A file of the same name with an extension is no clash.
-        f.Child<QLineEdit>("TxtTeur").setText(kName);
+        f.Child<QLineEdit>("TxtDocName").setText(kName);
         const QString target = d.FileNameToSave();
         QVERIFY(test::WriteFile(target + u".doc"_s, {}));
         ok.click();
@@ -450,17 +450,17 @@ class TestFilingDialog : public QObject {
         if (noReceived) {
             f.Child<GDate>("TDateRecieved").SetValue(QVariant(0));
         }
-        f.Child<QLineEdit>("TxtTeur").setText(name);
+        f.Child<QLineEdit>("TxtDocName").setText(name);
         if (!memoDate.isEmpty()) {
             f.Child<QCheckBox>("ChkIsMemo").click();
             f.Child<GDate>("TDateMemo").SetValue(memoDate == u"-"_s ? QVariant(0) : memoDate);
-            f.Child<QLineEdit>("TDBTime1").setText(time);
+            f.Child<QLineEdit>("TxtMemoTime").setText(time);
         }
         f.Ui().Clear();
         f.Child<QPushButton>("CmdOK").click();
         QCOMPARE(f.Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(d.isVisible(), !message.isEmpty());
-        QCOMPARE(f.Child<QLineEdit>("TxtTeur").text(), nameAfter);
+        QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), nameAfter);
         if (!message.isEmpty()) {
             QCOMPARE(f.Ui().Messages().front().style, int(vbCritical));
         }
@@ -535,7 +535,7 @@ class TestFilingDialog : public QObject {
                 p.Text1().setText(code);
                 QTest::keyClick(&p.Text1(), key);
             });
-            f.Child<QPushButton>("Command3").click();
+            f.Child<QPushButton>("CmdUnlockDate").click();
             return d.Details().createdUnlocked;
         };
         QVERIFY(!unlock(u"5382"_s, Qt::Key_Escape));
@@ -569,7 +569,7 @@ class TestFilingDialog : public QObject {
     void timeAndDateFilters() {
         DialogFixture f;
         Shown(f);
-        QLineEdit& time = f.Child<QLineEdit>("TDBTime1");
+        QLineEdit& time = f.Child<QLineEdit>("TxtMemoTime");
         QLineEdit& date = f.Child<GDate>("TDateMemo").TDBDate1().Edit();
         int invalid = 0;
         connect(&f.Child<GDate>("TDateMemo"), &GDate::InvalidInput, this, [&] { ++invalid; });
@@ -607,7 +607,7 @@ class TestFilingDialog : public QObject {
         QFETCH(bool, paste);
         DialogFixture f;
         FrmGetDocDet& d = Shown(f);
-        auto& name = f.Child<QLineEdit>("TxtTeur");
+        auto& name = f.Child<QLineEdit>("TxtDocName");
         name.setFocus();
         const QString target = d.FileNameToSave();
         name.setCursorPosition(2);
@@ -637,8 +637,8 @@ class TestFilingDialog : public QObject {
     void layoutOnEntry_data() {
         QTest::addColumn<QByteArray>("control");
         QTest::addColumn<QString>("layout");
-        QTest::newRow("time") << QByteArray("TDBTime1") << u"00000409"_s;
-        QTest::newRow("name") << QByteArray("TxtTeur") << u"0000040D"_s;
+        QTest::newRow("time") << QByteArray("TxtMemoTime") << u"00000409"_s;
+        QTest::newRow("name") << QByteArray("TxtDocName") << u"0000040D"_s;
         QTest::newRow("description") << QByteArray("CboTeur") << u"0000040D"_s;
         QTest::newRow("more description") << QByteArray("CboSecTeur") << u"0000040D"_s;
         QTest::newRow("remark") << QByteArray("TxtRemark") << u"0000040D"_s;

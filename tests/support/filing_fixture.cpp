@@ -224,13 +224,13 @@ void QueueFilingDialog(ScriptedUi& ui, const DialogInput& input,
             Child<QPushButton>(d, "CmdTik").click();
         }
         if (input.name) {
-            Child<QLineEdit>(d, "TxtTeur").setText(*input.name);
+            Child<QLineEdit>(d, "TxtDocName").setText(*input.name);
         }
         Child<QComboBox>(d, "CboTeur").setCurrentText(input.description);
         Child<QLineEdit>(d, "TxtRemark").setText(input.remark);
         if (!input.reminderTime.isEmpty()) {
             Child<QCheckBox>(d, "ChkIsMemo").click();
-            Child<QLineEdit>(d, "TDBTime1").setText(input.reminderTime);
+            Child<QLineEdit>(d, "TxtMemoTime").setText(input.reminderTime);
             if (input.popup) {
                 Child<QCheckBox>(d, "ChkIsJumpMemo").click();
             }

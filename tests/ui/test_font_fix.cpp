@@ -33,7 +33,7 @@ class Window : public QWidget {
         Add<QCheckBox>("CmdOK");
         Add<QPushButton>("CmdGet");  // an exempt name, but a plain button
         Add<QLabel>("Label1");
-        Add<QLineEdit>("TxtTeur");
+        Add<QLineEdit>("TxtDocName");
         Add<GDate>("TDate");
     }
     QFont FontOf(const QString& name) const { return findChild<QWidget*>(name)->font(); }
@@ -65,7 +65,7 @@ class TestFontFix : public test::TestCase {
     void fixesControls() {
         Window w;
         FixControlsFontOnMe(w);
-        const QStringList fixed{"CmdOK", "CmdGet", "Label1", "TxtTeur", "TDate"};
+        const QStringList fixed{"CmdOK", "CmdGet", "Label1", "TxtDocName", "TDate"};
         for (const QString& name :
              fixed + QStringList{"ChkMarlett", "CmdSearch", "chkcolor_2", "CmdSearchTik"}) {
             const QFont f = w.FontOf(name);
@@ -128,7 +128,7 @@ class TestFontFix : public test::TestCase {
         }
         Window w;
         const QStringList changing = {"Label1", "CmdOK", "CmdGet"};
-        for (const QString& name : changing + QStringList{"TxtTeur", "CmdSearch", "chkcolor_2"}) {
+        for (const QString& name : changing + QStringList{"TxtDocName", "CmdSearch", "chkcolor_2"}) {
             auto* control = w.findChild<QWidget*>(name);
             SetMedFont(*control);
             const bool changed = !family.isEmpty() && changing.contains(name);
