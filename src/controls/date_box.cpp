@@ -3,25 +3,25 @@
 #include <QCalendarWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "controls/twips.h"
-#include "controls/vb_keys.h"
 #include "util/clock.h"
 
 namespace zv {
 namespace {
 
 constexpr int kDropWidth = 16;
-constexpr int kSpinWidth = 14;
+
+// The suite's date format: the text of the box, every d, m and y a digit.
+const QString kFormat = QStringLiteral("dd-mm-yyyy");
+const QString kQtFormat = QStringLiteral("dd-MM-yyyy");
+const QString kMask = QStringLiteral("99-99-9999;_");
 
 bool HasDigit(const QString& text) {
     for (const QChar c : text) {
@@ -34,24 +34,6 @@ bool HasDigit(const QString& text) {
 
 bool InRange(const QDate& d) {
     return d.isValid() && d >= GDate::MinDate() && d <= GDate::MaxDate();
-}
-
-// Input mask of a format: every d, m and y is a required digit, everything else a literal.
-QString MaskOf(const QString& vbFormat) {
-    static const QString meta = QStringLiteral("AaNnXx90Dd#HhBb><!{}[]\\;");
-    QString mask;
-    for (const QChar c : vbFormat) {
-        const QChar lower = c.toLower();
-        if (lower == u'd' || lower == u'm' || lower == u'y') {
-            mask += u'9';
-        } else {
-            if (meta.contains(c)) {
-                mask += u'\\';
-            }
-            mask += c;
-        }
-    }
-    return mask + QStringLiteral(";_");
 }
 
 // The digit fields of a format: runs of d, m or y, with their position in the text.
@@ -84,15 +66,6 @@ int FullYear(int twoDigits) {
     return twoDigits < 30 ? 2000 + twoDigits : 1900 + twoDigits;
 }
 
-// Qt spells months with capitals; minutes do not occur in a date format.
-QString QtFormatOf(const QString& vbFormat) {
-    QString f = vbFormat;
-    f.replace(QStringLiteral("mm"), QStringLiteral("MM"), Qt::CaseInsensitive);
-    f.replace(QStringLiteral("DD"), QStringLiteral("dd"));
-    f.replace(QStringLiteral("YYYY"), QStringLiteral("yyyy"));
-    return f;
-}
-
 }  // namespace
 
 class DateBox::Editor : public QLineEdit {
@@ -101,24 +74,12 @@ class DateBox::Editor : public QLineEdit {
 
   protected:
     void keyPressEvent(QKeyEvent* e) override {
-        const int16_t original = VbKeyCode(e->key());
-        int16_t code = original;
-        int16_t shift = VbShift(e->modifiers());
-        emit box_->KeyDown(code, shift);
-        if (original != 0 && code == 0) {
-            e->accept();
-            return;
-        }
         switch (e->key()) {
             case Qt::Key_F2:
-                if (!isReadOnly()) {
-                    box_->SetDate({});
-                }
+                box_->SetDate({});
                 return;
             case Qt::Key_F3:
-                if (!isReadOnly()) {
-                    box_->SetDate(Today());
-                }
+                box_->SetDate(Today());
                 return;
             case Qt::Key_F4:
                 box_->PopUp();
@@ -162,48 +123,14 @@ class DateBox::Editor : public QLineEdit {
         e->accept();
     }
 
-    void keyReleaseEvent(QKeyEvent* e) override {
-        const int16_t original = VbKeyCode(e->key());
-        int16_t code = original;
-        int16_t shift = VbShift(e->modifiers());
-        emit box_->KeyUp(code, shift);
-        if (original != 0 && code == 0) {
-            e->accept();
-            return;
-        }
-        QLineEdit::keyReleaseEvent(e);
-    }
-
-    void mousePressEvent(QMouseEvent* e) override {
-        Relay(e, &DateBox::MouseDown, VbButtons(e->button()));
-        QLineEdit::mousePressEvent(e);
-    }
-    void mouseMoveEvent(QMouseEvent* e) override {
-        Relay(e, &DateBox::MouseMove, VbButtons(e->buttons()));
-        QLineEdit::mouseMoveEvent(e);
-    }
-    void mouseReleaseEvent(QMouseEvent* e) override {
-        Relay(e, &DateBox::MouseUp, VbButtons(e->button()));
-        QLineEdit::mouseReleaseEvent(e);
-        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) {
-            emit box_->Click();
-        }
-    }
-    void mouseDoubleClickEvent(QMouseEvent* e) override {
-        QLineEdit::mouseDoubleClickEvent(e);
-        emit box_->DblClick();
-    }
-
     void focusInEvent(QFocusEvent* e) override {
         QLineEdit::focusInEvent(e);
-        if (box_->selectOnEntry_) {
-            // After the mouse press that brought the focus has placed the caret.
-            QTimer::singleShot(0, this, [this] {
-                if (hasFocus()) {
-                    setSelection(0, static_cast<int>(box_->format_.size()));
-                }
-            });
-        }
+        // After the mouse press that brought the focus has placed the caret.
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) {
+                setSelection(0, static_cast<int>(kFormat.size()));
+            }
+        });
     }
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
@@ -214,51 +141,23 @@ class DateBox::Editor : public QLineEdit {
     }
 
   private:
-    using MouseSignal = void (DateBox::*)(int16_t&, int16_t&, float&, float&);
-    void Relay(QMouseEvent* e, MouseSignal signal, int16_t button) {
-        int16_t shift = VbShift(e->modifiers());
-        float x = static_cast<float>(e->position().x() * kTwipsPerPixel);
-        float y = static_cast<float>(e->position().y() * kTwipsPerPixel);
-        emit(box_->*signal)(button, shift, x, y);
-    }
-
     DateBox* box_;
 };
 
 DateBox::DateBox(QWidget* parent)
-    : QWidget(parent),
-      caption_(new QLabel(this)),
-      edit_(new Editor(this)),
-      drop_(new QToolButton(this)),
-      up_(new QToolButton(this)),
-      down_(new QToolButton(this)) {
-    caption_->setObjectName(QStringLiteral("Caption"));
-    caption_->hide();
+    : QWidget(parent), edit_(new Editor(this)), drop_(new QToolButton(this)) {
     edit_->setObjectName(QStringLiteral("Edit"));
     // Dates read left to right also in a right-to-left window.
     edit_->setLayoutDirection(Qt::LeftToRight);
+    edit_->setAlignment(Qt::AlignVCenter | Qt::AlignRight | Qt::AlignAbsolute);
+    edit_->setInputMask(kMask);
     drop_->setObjectName(QStringLiteral("DropDown"));
     drop_->setArrowType(Qt::DownArrow);
     drop_->setFocusPolicy(Qt::NoFocus);
-    up_->setObjectName(QStringLiteral("SpinUp"));
-    up_->setArrowType(Qt::UpArrow);
-    up_->setFocusPolicy(Qt::NoFocus);
-    up_->setAutoRepeat(true);
-    down_->setObjectName(QStringLiteral("SpinDown"));
-    down_->setArrowType(Qt::DownArrow);
-    down_->setFocusPolicy(Qt::NoFocus);
-    down_->setAutoRepeat(true);
     setFocusProxy(edit_);
     setFocusPolicy(Qt::StrongFocus);
 
-    SetFormat(QStringLiteral("dd-mm-yyyy"));
-    SetAlignHorizontal(align_);
-    SetSpin(spin_);
-
-    connect(edit_, &QLineEdit::textChanged, this, &DateBox::Change);
     connect(drop_, &QToolButton::clicked, this, &DateBox::PopUp);
-    connect(up_, &QToolButton::clicked, this, [this] { Step(1); });
-    connect(down_, &QToolButton::clicked, this, [this] { Step(-1); });
 }
 
 DateBox::~DateBox() = default;
@@ -272,25 +171,13 @@ QString DateBox::Text() const {
     return HasDigit(shown) ? shown : QString();
 }
 
-void DateBox::SetText(const QString& text) {
-    if (!HasDigit(text)) {
-        SetDate({});
-        return;
-    }
-    edit_->setText(text);
-    const QDate d = CurrentDate();
-    if (d.isValid()) {
-        accepted_ = d;
-    }
-}
-
 QDate DateBox::Parse(const QString& text) const {
-    const QDate d = QDate::fromString(text, qtFormat_);
+    const QDate d = QDate::fromString(text, kQtFormat);
     return InRange(d) ? d : QDate();
 }
 
 QString DateBox::Spell(const QDate& d) const {
-    return d.toString(qtFormat_);
+    return d.toString(kQtFormat);
 }
 
 QDate DateBox::CurrentDate() const {
@@ -304,72 +191,6 @@ void DateBox::SetDate(const QDate& d) {
     edit_->setCursorPosition(0);
 }
 
-void DateBox::SetFormat(const QString& vbFormat) {
-    const QDate keep = CurrentDate();
-    format_ = vbFormat;
-    qtFormat_ = QtFormatOf(vbFormat);
-    edit_->setInputMask(MaskOf(vbFormat));
-    edit_->setText(keep.isValid() ? Spell(keep) : QString());
-}
-
-bool DateBox::ReadOnly() const {
-    return edit_->isReadOnly();
-}
-
-void DateBox::SetReadOnly(bool on) {
-    edit_->setReadOnly(on);
-    UpdateButtons();
-}
-
-void DateBox::SetAppearance(int v) {
-    appearance_ = v;
-    edit_->setFrame(v != 0);
-}
-
-void DateBox::SetAlignHorizontal(int v) {
-    align_ = v;
-    Qt::Alignment a = Qt::AlignVCenter;
-    switch (v) {
-        case 0:
-            a |= Qt::AlignLeft | Qt::AlignAbsolute;
-            break;
-        case 2:
-            a |= Qt::AlignHCenter;
-            break;
-        default:
-            a |= Qt::AlignRight | Qt::AlignAbsolute;
-    }
-    edit_->setAlignment(a);
-}
-
-void DateBox::SetDropDown(const DateDropDown& d) {
-    dropDown_ = d;
-    drop_->setVisible(d.Visible);
-    if (calendar_) {
-        calendar_->setFirstDayOfWeek(d.FirstDayOfWeek);
-    }
-    LayOut();
-}
-
-void DateBox::SetSpin(const DateSpin& s) {
-    spin_ = s;
-    up_->setVisible(s.Visible);
-    down_->setVisible(s.Visible);
-    LayOut();
-}
-
-void DateBox::SetCaptionText(const QString& text) {
-    caption_->setText(text);
-    caption_->setVisible(!text.isEmpty() && caption_->width() > 0);
-    LayOut();
-}
-
-void DateBox::SetCaptionWidth(int pixels) {
-    caption_->setFixedWidth(pixels);
-    caption_->setVisible(!caption_->text().isEmpty() && pixels > 0);
-    LayOut();
-}
-
 void DateBox::SetLeftReserve(int pixels) {
     leftReserve_ = pixels;
     LayOut();
@@ -381,41 +202,22 @@ void DateBox::resizeEvent(QResizeEvent*) {
 
 QSize DateBox::sizeHint() const {
     const QSize edit = edit_->sizeHint();
-    return QSize(leftReserve_ + edit.width() + kDropWidth + kSpinWidth, edit.height());
+    return QSize(leftReserve_ + edit.width() + kDropWidth, edit.height());
 }
 
 // Physical positions: the left reserve stays at the left edge in either direction; the
-// caption sits at the reading start, the buttons at the reading end of the editor.
+// drop-down button sits at the reading end of the editor.
 void DateBox::LayOut() {
     const int w = width();
     const int h = height();
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const int captionWidth = caption_->isVisibleTo(this) ? caption_->width() : 0;
     int left = leftReserve_;
     int right = w;
-    if (rtl) {
-        caption_->setGeometry(right - captionWidth, 0, captionWidth, h);
-        right -= captionWidth;
+    if (layoutDirection() == Qt::RightToLeft) {
+        drop_->setGeometry(left, 0, kDropWidth, h);
+        left += kDropWidth;
     } else {
-        caption_->setGeometry(left, 0, captionWidth, h);
-        left += captionWidth;
-    }
-    // Takes a strip of the given width off the reading end of the editor's room.
-    auto take = [&](int width) {
-        if (rtl) {
-            left += width;
-            return left - width;
-        }
-        right -= width;
-        return right;
-    };
-    if (dropDown_.Visible) {
-        drop_->setGeometry(take(kDropWidth), 0, kDropWidth, h);
-    }
-    if (spin_.Visible) {
-        const int x = take(kSpinWidth);
-        up_->setGeometry(x, 0, kSpinWidth, h / 2);
-        down_->setGeometry(x, h / 2, kSpinWidth, h - h / 2);
+        right -= kDropWidth;
+        drop_->setGeometry(right, 0, kDropWidth, h);
     }
     edit_->setGeometry(left, 0, qMax(0, right - left), h);
 }
@@ -425,12 +227,12 @@ void DateBox::LayOut() {
 // as they are.
 void DateBox::Complete() {
     QString shown = edit_->displayText();
-    if (!HasDigit(shown) || shown.size() != format_.size()) {
+    if (!HasDigit(shown) || shown.size() != kFormat.size()) {
         return;
     }
     const QChar blank = u'_';
     bool dayAndMonth = true;
-    for (const Field& f : FieldsOf(format_)) {
+    for (const Field& f : FieldsOf(kFormat)) {
         const QString digits = shown.mid(f.start, f.width).remove(blank);
         if (f.letter != u'y') {
             dayAndMonth = dayAndMonth && !digits.isEmpty();
@@ -439,7 +241,7 @@ void DateBox::Complete() {
     if (!dayAndMonth) {
         return;
     }
-    for (const Field& f : FieldsOf(format_)) {
+    for (const Field& f : FieldsOf(kFormat)) {
         const QString digits = shown.mid(f.start, f.width).remove(blank);
         QString full = digits;
         if (f.letter == u'y') {
@@ -470,7 +272,7 @@ bool DateBox::Check() {
         accepted_ = QDate();
         return true;
     }
-    const QDate d = QDate::fromString(text, qtFormat_);
+    const QDate d = QDate::fromString(text, kQtFormat);
     if (InRange(d)) {
         accepted_ = d;
         return true;
@@ -486,7 +288,7 @@ void DateBox::Restore() {
 }
 
 void DateBox::PopUp() {
-    if (ReadOnly() || !isEnabled()) {
+    if (!isEnabled()) {
         return;
     }
     if (!popup_) {
@@ -496,15 +298,13 @@ void DateBox::PopUp() {
         layout->setContentsMargins(0, 0, 0, 0);
         calendar_ = new QCalendarWidget(popup_);
         calendar_->setDateRange(GDate::MinDate(), GDate::MaxDate());
-        calendar_->setFirstDayOfWeek(dropDown_.FirstDayOfWeek);
+        calendar_->setFirstDayOfWeek(Qt::Sunday);
         // Hebrew month and day names, whatever the system's language.
         calendar_->setLocale(QLocale(QLocale::Hebrew, QLocale::Israel));
         layout->addWidget(calendar_);
         auto pick = [this](const QDate& d) {
             popup_->hide();
-            if (!ReadOnly()) {
-                SetDate(d);
-            }
+            SetDate(d);
             edit_->setFocus(Qt::PopupFocusReason);
         };
         connect(calendar_, &QCalendarWidget::clicked, this, pick);
@@ -531,20 +331,11 @@ void DateBox::PopUp() {
     calendar_->setFocus(Qt::PopupFocusReason);
 }
 
-void DateBox::Step(int days) {
-    if (ReadOnly()) {
-        return;
-    }
-    const QDate current = CurrentDate();
-    const QDate next = (current.isValid() ? current : Today()).addDays(days);
-    SetDate(qBound(GDate::MinDate(), next, GDate::MaxDate()));
-}
-
 // A separator typed after one digit of a day or month ("5." of "5.12.2026") closes the field
 // with a leading zero, as the date is meant, and moves on to the next field.
 void DateBox::JumpToNextField() {
     const int from = edit_->cursorPosition();
-    for (const Field& f : FieldsOf(format_)) {
+    for (const Field& f : FieldsOf(kFormat)) {
         const int end = f.start + f.width;
         if (from <= f.start || from > end) {
             // Right after a literal the separator has been passed already.
@@ -555,18 +346,11 @@ void DateBox::JumpToNextField() {
             edit_->setSelection(f.start, f.width);
             edit_->insert(digits.rightJustified(f.width, u'0'));
         }
-        if (end < format_.size()) {
+        if (end < kFormat.size()) {
             edit_->setCursorPosition(end + 1);
         }
         return;
     }
-}
-
-void DateBox::UpdateButtons() {
-    const bool editable = !ReadOnly();
-    drop_->setEnabled(editable);
-    up_->setEnabled(editable);
-    down_->setEnabled(editable);
 }
 
 }  // namespace zv

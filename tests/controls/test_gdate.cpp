@@ -1,5 +1,5 @@
 // The date box: its value, the messages on bad dates and characters, the today button, the
-// function keys and calendar, locking, and the layout rules.
+// function keys and calendar, disabling, and the layout rules.
 #include <QCalendarWidget>
 #include <QDialog>
 #include <QLineEdit>
@@ -9,7 +9,6 @@
 
 #include "controls/date_box.h"
 #include "controls/gdate.h"
-#include "controls/gdate_layout.h"
 #include "test_case.h"
 #include "util/clock.h"
 #include "util/errors.h"
@@ -174,7 +173,7 @@ class TestGDate : public test::TestCase {
         QCOMPARE(g.Text(), u"1_-__-____"_s);
     }
 
-    void todayKeysCalendarAndLock() {
+    void todayKeysCalendarAndDisabled() {
         GDate g;
         g.resize(120, 20);
         g.show();
@@ -201,18 +200,13 @@ class TestGDate : public test::TestCase {
         QVERIFY(!calendar->isVisible());
         QCOMPARE(g.date(), QDate(2026, 4, 2));
 
-        // Locked, neither keys nor typing change the date, and the button is off.
-        g.SetLocked(true);
-        QTest::keyClick(&EditOf(g), Qt::Key_F2);
-        Type(g, u"11"_s);
-        QCOMPARE(g.date(), QDate(2026, 4, 2));
-        QVERIFY(!g.CmdNow().isEnabled());
+        // Disabled, neither the calendar nor the button is offered; enabled, both are.
         g.SetEnabled(false);
-        QVERIFY(!g.TDBDate1().isEnabled());
-        // Enabling also enables the button, though the box is still locked.
+        QVERIFY(!g.TDBDate1().isEnabled() && !g.CmdNow().isEnabled() && !g.Enabled());
+        QTest::keyClick(&EditOf(g), Qt::Key_F4);
+        QVERIFY(!calendar->isVisible());
         g.SetEnabled(true);
-        QVERIFY(g.CmdNow().isEnabled() && g.Locked());
-        g.SetLocked(false);
+        QVERIFY(g.CmdNow().isEnabled() && g.Enabled());
         Type(g, u"11"_s);
         QCOMPARE(g.Text(), u"11-__-____"_s);
     }
@@ -225,10 +219,6 @@ class TestGDate : public test::TestCase {
         // editor keeps clear of it.
         QCOMPARE(g.CmdNow().geometry(), QRect(2, 1, 19, 38));
         QVERIFY(EditOf(g).geometry().left() >= g.CmdNow().geometry().right());
-        // The caption takes its ratio of the width in twips, in pixels rounded half to even.
-        QCOMPARE(CaptionWidthPixels(50, 75), 2);
-        QCOMPARE(CaptionWidthPixels(50, 45), 2);
-        QCOMPARE(CaptionWidthPixels(51, 75), 3);
     }
 
     void selectOnEntry() {
