@@ -70,10 +70,8 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
         FrmGetDocDet dialog;
         if (mode == RequestMode::Document) {
             dialog.SetPartOf(2);
-            dialog.SetIsCaptureDoc(true);
         } else {
             dialog.SetPartOf(1);
-            dialog.SetIsCaptureDoc(false);
             dialog.SetIsCaptureMail(true);
         }
         dialog.SetDefultName(CleanFileName(name));

@@ -140,19 +140,12 @@ void FrmGetDocDet::LoadSteps() {
         ui_->LblSug->setVisible(IsDevelopmentRun());
         ui_->LSugTik->setVisible(IsDevelopmentRun());
     });
-    Step(report, [&] {
-        isCancel_ = false;
-        if (status_ == 0) {
-            status_ = 2;
-        }
-    });
+    Step(report, [&] { isCancel_ = false; });
     Step(report, [&] { FillLists(); });
     Step(report, [&] { StartFolderView(); });
     Step(report, [&] { ui_->TxtMemoTime->setText(QStringLiteral("08:00")); });
     Step(report, [&] {
-        if (!defaultMetapel_.isEmpty()) {
-            ui_->LPersonal->setText(defaultMetapel_);
-        } else if (ui_->LPersonal->text().isEmpty()) {
+        if (ui_->LPersonal->text().isEmpty()) {
             ui_->LPersonal->setText(MyUserName());
         }
     });

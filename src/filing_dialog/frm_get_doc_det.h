@@ -25,28 +25,15 @@ class FrmGetDocDet : public QDialog {
     explicit FrmGetDocDet(QWidget* parent = nullptr);
     ~FrmGetDocDet() override;
 
-    // Status code (DOCSTATUS ID) to preselect; 0 at load becomes 2.
-    int16_t Status() const { return status_; }
-    void SetStatus(int16_t v) { status_ = v; }
     // Origin code to preselect; below 1 selects the first origin.
     int16_t PartOf() const { return partOf_; }
     void SetPartOf(int16_t v) { partOf_ = v; }
-    bool IsCaptureDoc() const { return isCaptureDoc_; }
-    void SetIsCaptureDoc(bool v) { isCaptureDoc_ = v; }
-    // Either flag accepts an empty document name without asking for one.
+    // A mail may be filed without a document name: its own name is kept.
     bool IsCaptureMail() const { return isCaptureMail_; }
     void SetIsCaptureMail(bool v) { isCaptureMail_ = v; }
-    bool IsFromScan() const { return isFromScan_; }
-    void SetIsFromScan(bool v) { isFromScan_ = v; }
-    // Folder the folder view opens on; empty at load becomes MainPath/DOCS/MAILIN.
-    const QString& StartDir() const { return startDir_; }
-    void SetStartDir(const QString& v) { startDir_ = v; }
     // Proposed document name, without extension, already cleaned.
     const QString& DefultName() const { return defultName_; }
     void SetDefultName(const QString& v) { defultName_ = v; }
-    // Handler name(s) shown at load; empty shows the current user's name.
-    const QString& DefaultMetapel() const { return defaultMetapel_; }
-    void SetDefaultMetapel(const QString& v) { defaultMetapel_ = v; }
     // True once the dialog was closed without confirming.
     bool IsCancel() const { return isCancel_; }
 
@@ -114,14 +101,9 @@ class FrmGetDocDet : public QDialog {
     void ConnectEvents();
 
     std::unique_ptr<::Ui::FrmGetDocDet> ui_;
-    int16_t status_ = 0;
     int16_t partOf_ = 0;
-    bool isCaptureDoc_ = false;
     bool isCaptureMail_ = false;
-    bool isFromScan_ = false;
-    QString startDir_;
     QString defultName_;
-    QString defaultMetapel_;
     bool isCancel_ = false;
     QString fileNameToSave_;
     std::vector<ChoiceLabels> recent_;

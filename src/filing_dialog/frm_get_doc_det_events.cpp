@@ -224,7 +224,7 @@ bool FrmGetDocDet::NameGiven() {
     if (refusal.isEmpty()) {
         return true;
     }
-    if ((isCaptureMail_ || isFromScan_) && ui_->TxtDocName->text().trimmed().isEmpty()) {
+    if (isCaptureMail_ && ui_->TxtDocName->text().trimmed().isEmpty()) {
         ui_->TxtDocName->setText(defultName_);
     }
     MsgBox(refusal, vbCritical);

@@ -21,6 +21,12 @@
 #include "util/windows_names.h"
 
 namespace zv {
+namespace {
+
+// A document is filed as being handled (DOCSTATUS 2) until someone says otherwise.
+constexpr int kStatusInHandling = 2;
+
+}  // namespace
 
 void FrmGetDocDet::FillLists() {
     // A list that cannot be read is reported once and leaves itself and the lists after it
@@ -48,7 +54,7 @@ void FrmGetDocDet::FillStatuses() {
     int selected = -1;
     for (const CodeEntry& entry : ReadDocStatuses()) {
         ui_->CboStatus->addItem(entry.text, entry.data);
-        if (entry.data == status_) {
+        if (entry.data == kStatusInHandling) {
             selected = ui_->CboStatus->count() - 1;
         }
     }
@@ -82,12 +88,8 @@ void FrmGetDocDet::StartFolderView() {
     if (!IsFolderExist(mailIn)) {
         BuildDirTree(mailIn);
     }
-    if (startDir_.isEmpty()) {
-        startDir_ = DiskPath(mailIn);
-    }
     ui_->FolderView1->SetArchiveRoot(DocsRoot());
     ui_->FolderView1->SelectPath(mailIn);
-    ui_->FolderView1->SelectPath(startDir_);
 }
 
 void FrmGetDocDet::RefreshDocsFolder() {

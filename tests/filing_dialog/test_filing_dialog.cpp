@@ -98,29 +98,23 @@ class TestFilingDialog : public QObject {
         QVERIFY(!OptKeyNames().contains(u"1029"_s));
     }
 
-    // Status and origin preset, the texts selected and whether the origin is locked.
+    // The origin preset, the texts selected and whether the origin is locked; a document
+    // starts as being handled.
     void presets_data() {
-        QTest::addColumn<int>("status");
         QTest::addColumn<int>("partOf");
-        QTest::addColumn<QString>("statusText");
         QTest::addColumn<QString>("originText");
         QTest::addColumn<bool>("locked");
-        QTest::newRow("both known, origin locked")
-            << 3 << 5 << u"3 - סגור"_s << u"5 - סריקה"_s << true;
-        QTest::newRow("unknown status, no origin") << 9 << 0 << u""_s << u"1 - דואר"_s << false;
-        QTest::newRow("unknown origin") << 1 << 99 << u"1 - חדש"_s << u""_s << false;
+        QTest::newRow("known origin, locked") << 5 << u"5 - סריקה"_s << true;
+        QTest::newRow("no origin") << 0 << u"1 - דואר"_s << false;
+        QTest::newRow("unknown origin") << 99 << u""_s << false;
     }
     void presets() {
-        QFETCH(int, status);
         QFETCH(int, partOf);
-        QFETCH(QString, statusText);
         QFETCH(QString, originText);
         QFETCH(bool, locked);
+        const QString statusText = u"2 - בטיפול"_s;
         DialogFixture f;
-        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) {
-            w.SetStatus(int16_t(status));
-            w.SetPartOf(int16_t(partOf));
-        });
+        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) { w.SetPartOf(int16_t(partOf)); });
         auto& origin = f.Child<QComboBox>("CboPartOf");
         QCOMPARE(f.Child<QComboBox>("CboStatus").currentText(), statusText);
         QCOMPARE(origin.currentText(), originText);
@@ -151,27 +145,13 @@ class TestFilingDialog : public QObject {
         QCOMPARE(f.Child<QLineEdit>("TxtMemoTime").text(), u"08:00"_s);
     }
 
-    void startFolder_data() {
-        QTest::addColumn<QString>("start");     // below the data folder; "-" outside it
-        QTest::addColumn<QString>("selected");  // below the data folder
-        QTest::newRow("empty") << u""_s << u"DOCS/MAILIN"_s;
-        QTest::newRow("inside the archive") << u"DOCS/DOC1001"_s << u"DOCS/DOC1001"_s;
-        QTest::newRow("the archive itself") << u"DOCS"_s << u"DOCS"_s;
-        QTest::newRow("outside the archive") << u"-"_s << u"DOCS/MAILIN"_s;
-    }
+    // The folder view opens on MAILIN, made again when it is missing.
     void startFolder() {
-        QFETCH(QString, start);
-        QFETCH(QString, selected);
         DialogFixture f;
-        // MAILIN is made again when it is missing.
         QDir(f.Docs() + u"/MAILIN"_s).removeRecursively();
-        QVERIFY(QDir().mkpath(f.Docs() + u"/DOC1001"_s));
-        const QString startDir = start.isEmpty()   ? QString()
-                                 : start == u"-"_s ? f.Root()
-                                                   : f.DataDir() + u'/' + start;
-        FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) { w.SetStartDir(startDir); });
+        FrmGetDocDet& d = f.Load();
         QVERIFY(QFileInfo(f.Docs() + u"/MAILIN"_s).isDir());
-        const QString want = f.DataDir() + u'/' + selected;
+        const QString want = f.Docs() + u"/MAILIN"_s;
         QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath(), want);
         QCOMPARE(d.FileNameToSave(), want + u'/' + kName);
     }
@@ -193,11 +173,11 @@ class TestFilingDialog : public QObject {
         QVERIFY(d.isHidden());
     }
 
-    // An emptied name keeps the last target; a scan, like a mail, is not asked for a name (the
-    // scripted Ui fails the test on the question).
-    void nameBoxOfAScan() {
+    // An emptied name keeps the last target; a mail is not asked for a name (the scripted Ui
+    // fails the test on the question).
+    void nameBoxOfAMail() {
         DialogFixture f;
-        FrmGetDocDet& d = f.Load([](FrmGetDocDet& w) { w.SetIsFromScan(true); });
+        FrmGetDocDet& d = f.Load([](FrmGetDocDet& w) { w.SetIsCaptureMail(true); });
         const QString target = f.Docs() + u"/MAILIN/חוזה שכירות"_s;
         auto& name = f.Child<QLineEdit>("TxtDocName");
         name.setText(u"חוזה שכירות"_s);
@@ -525,7 +505,7 @@ class TestFilingDialog : public QObject {
     // The buttons that open a picker: the creation-date unlock and the handlers.
     void pickers() {
         DialogFixture f;
-        FrmGetDocDet& d = Shown(f, [](FrmGetDocDet& w) { w.SetDefaultMetapel(u"משה לוי"_s); });
+        FrmGetDocDet& d = Shown(f);
         // Escape closes the prompt: the right code typed then does not count.
         auto unlock = [&](const QString& code, Qt::Key key) {
             f.Ui().QueueModal([=](QWidget& w) {
@@ -560,8 +540,9 @@ class TestFilingDialog : public QObject {
             f.Child<QPushButton>("CmdListOpen").click();
             return d.Details().handlers;
         };
-        QCOMPARE(pick(std::nullopt), u"משה לוי"_s);
+        QCOMPARE(d.Details().handlers, u"דנה כהן"_s);
         QCOMPARE(pick(QStringList{u"יוסי לוי"_s, u"מיכל ברק"_s}), u"יוסי לוי;מיכל ברק"_s);
+        QCOMPARE(pick(std::nullopt), u"יוסי לוי;מיכל ברק"_s);
         QCOMPARE(pick(QStringList{}), u"דנה כהן"_s);
     }
 
