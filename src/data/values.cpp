@@ -77,28 +77,6 @@ double RoundHalfEven(double d) {
     return r;
 }
 
-bool IsNumber(const QVariant& v) {
-    double d = 0;
-    bool overflow = false;
-    return v.typeId() != QMetaType::QString && NumericValue(v, d, overflow);
-}
-
-double AsComparableNumber(const QVariant& v) {
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate) {
-        // Dates compare as their day numbers.
-        const QDateTime zero(QDate(1899, 12, 30), QTime(0, 0));
-        return zero.msecsTo(v.toDateTime()) / 86400000.0;
-    }
-    double d = 0;
-    bool overflow = false;
-    NumericValue(v, d, overflow);
-    return d;
-}
-
-bool IsDateValue(const QVariant& v) {
-    return v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate;
-}
-
 }  // namespace
 
 bool IsNullVal(const QVariant& value) {
@@ -109,33 +87,6 @@ QString BoundText(const QVariant& value) {
     // A null QString binds as SQL NULL.
     const QString text = value.toString();
     return text.isNull() ? QStringLiteral("") : text;
-}
-
-QVariant GetMaxVal(const QVariant& a, const QVariant& b) {
-    // A comparison with Null is never true.
-    if (IsNullVal(a) || IsNullVal(b)) {
-        return b;
-    }
-    const bool aNum = IsNumber(a) || IsDateValue(a) || !a.isValid();
-    const bool bNum = IsNumber(b) || IsDateValue(b) || !b.isValid();
-    bool greater = false;
-    if (aNum && bNum) {
-        greater = AsComparableNumber(a) > AsComparableNumber(b);
-    } else if (!aNum && !bNum) {
-        greater = a.toString().compare(b.toString(), Qt::CaseSensitive) > 0;
-    } else {
-        // A number against text: numeric when the text reads as a number, otherwise the
-        // number is the smaller.
-        const QVariant& text = aNum ? b : a;
-        double d = 0;
-        bool overflow = false;
-        if (NumericValue(text, d, overflow) && !overflow) {
-            greater = AsComparableNumber(a) > AsComparableNumber(b);
-        } else {
-            greater = !aNum;
-        }
-    }
-    return greater ? a : b;
 }
 
 double GetDblFromStr(const QVariant& value) {

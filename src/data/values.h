@@ -17,7 +17,6 @@ inline QVariant Null() {
 // A value bound as text: Empty and Null give the empty text, not SQL NULL, so that a
 // missing value compares as the empty text it always stood for.
 QString BoundText(const QVariant& value);
-QVariant GetMaxVal(const QVariant& a, const QVariant& b);
 double GetDblFromStr(const QVariant& value);   // throws VbError 6 on overflow
 int16_t GetIntFromStr(const QVariant& value);  // overflow gives 0
 int32_t GetLngFromStr(const QVariant& value);  // throws VbError 6 on overflow

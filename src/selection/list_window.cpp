@@ -442,7 +442,7 @@ void ListWindow::SaveCurrentLayout() {
 }
 
 void ListWindow::ResetLayout() {
-    IsFileExist(layoutFile_, true);
+    ForceRemoveFile(layoutFile_);
     SetGridStruct(true);
 }
 

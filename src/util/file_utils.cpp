@@ -69,20 +69,6 @@ bool PatternMatches(const QString& path) {
     return !QDir(folder).entryList({pattern}, QDir::Files).isEmpty();
 }
 
-// Writes the line "1" as the suite's marker files hold it.
-void WriteMarker(const QString& path) {
-    errno = 0;
-    std::ofstream out(FsPath(path), std::ios::binary | std::ios::trunc);
-    if (!out) {
-        throw FsError(errno);
-    }
-    out << "1\r\n";
-    out.close();
-    if (!out) {
-        throw FsError(errno);
-    }
-}
-
 void ClearReadOnly(const QString& path) {
     const fs::path p = FsPath(path);
     std::error_code ec;
@@ -131,12 +117,19 @@ QString DiskPath(const QString& path) {
     return disk;
 }
 
-bool IsFileExist(const QString& path, bool deleteIfExist, bool createIfMissing) {
+bool IsFileExist(const QString& path) {
     if (path.isEmpty()) {
         return false;
     }
     if (path.contains(QLatin1Char('?')) || path.contains(QLatin1Char('*'))) {
         return PatternMatches(path);
+    }
+    return FileExists(path);
+}
+
+bool ForceRemoveFile(const QString& path) {
+    if (path.isEmpty() || !FileExists(path)) {
+        return true;
     }
     // Each failure is reported (a denied permission silently) and the next step runs.
     const auto attempt = [&path](const auto& step) {
@@ -149,30 +142,14 @@ bool IsFileExist(const QString& path, bool deleteIfExist, bool createIfMissing) 
             }
         }
     };
-    if (!FileExists(path)) {
-        if (!createIfMissing) {
-            return false;
-        }
-        attempt([&] { WriteMarker(path); });
-        return FileExists(path);
-    }
-    if (!deleteIfExist) {
-        return true;
-    }
     attempt([&] { ClearReadOnly(path); });
     attempt([&] { ForceDelete(path); });
     DoEvents();
-    return FileExists(path);
+    return !FileExists(path);
 }
 
-bool IsFolderExist(const QString& path, bool createIfMissing) {
-    if (path.isEmpty()) {
-        return false;
-    }
-    if (createIfMissing && !FolderExists(path)) {
-        BuildDirTree(path);
-    }
-    return FolderExists(path);
+bool IsFolderExist(const QString& path) {
+    return !path.isEmpty() && FolderExists(path);
 }
 
 bool BuildDirTree(const QString& path) {

@@ -15,13 +15,14 @@ QString DiskPath(const QString& path);
 qsizetype LastSeparator(const QString& path);
 
 // Whether a file (or, for a path with "?" or "*", any file matching the pattern) exists.
-// An existing file is deleted first when deleteIfExist (read-only or not); a missing one is
-// created holding the line "1" when createIfMissing. The flags are ignored for patterns.
-// Failures other than a denied permission are reported in a message box.
-bool IsFileExist(const QString& path, bool deleteIfExist = false, bool createIfMissing = false);
+bool IsFileExist(const QString& path);
 
-// Whether a folder exists; with createIfMissing it is created first with its parents.
-bool IsFolderExist(const QString& path, bool createIfMissing = false);
+// Deletes a file, read-only or not; true when it is gone (or was never there). Failures other
+// than a denied permission are reported in a message box.
+bool ForceRemoveFile(const QString& path);
+
+// Whether a folder exists.
+bool IsFolderExist(const QString& path);
 
 // The runtime's error for a failed file-system call with this errno value (76 path not
 // found, 70 permission denied, 58 file already exists, 61 disk full, 52 a name the file

@@ -59,13 +59,6 @@ class TestValues : public QObject {
         }
         // A null QString is text, not Null.
         QVERIFY(IsNullVal(Null()) && !IsNullVal(Empty()) && !IsNullVal(QVariant(QString())));
-        // Numbers compare as numbers, texts as texts, a number against text as numbers only when
-        // the text reads as one; a comparison with Null is never true.
-        QCOMPARE(GetMaxVal(2, 3.5), QVariant(3.5));
-        QCOMPARE(GetMaxVal(u"10"_s, u"9"_s), QVariant(u"9"_s));
-        QCOMPARE(GetMaxVal(10, u"9"_s), QVariant(10));
-        QCOMPARE(GetMaxVal(u"abc"_s, 100), QVariant(u"abc"_s));
-        QCOMPARE(GetMaxVal(Null(), 1), QVariant(1));
     }
 
     // The SELECT, WHERE and ORDER parts, joined by "|": the table bracketed once, the WHERE

@@ -55,57 +55,40 @@ class TestUtil : public test::TestCase {
         QCOMPARE(DefaultAnswer(vbYesNo | vbQuestion | vbDefaultButton2), int(vbNo));
     }
 
-    void createDeleteAndReport() {
+    void forceRemoveFile() {
         const QString path = Env().Root() + u"/LB81.7"_s;
-        QVERIFY(IsFileExist(path, false, true));
-        QCOMPARE(test::ReadFile(path), u"1\r\n"_s);
-        // An existing file is neither truncated nor rewritten.
         QVERIFY(test::WriteFile(path, "x"));
-        QVERIFY(IsFileExist(path, false, true));
-        QCOMPARE(test::ReadFile(path), u"x"_s);
-        // Deleting works on a read-only file too.
+        // Deleting works on a read-only file too, named with the suite's separators.
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-        QVERIFY(
-            !IsFileExist(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')), true, false));
+        QVERIFY(ForceRemoveFile(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'))));
         QVERIFY(!QFileInfo::exists(path));
-        // An empty path is no file, and no failure to report.
-        QVERIFY(!IsFileExist(QString(), false, true));
-
-        const QString missing = Env().Root() + u"/nowhere/m.txt"_s;
-        QVERIFY(!IsFileExist(missing, false, true));
-        QCOMPARE(Texts(),
-                 QStringList{u"76-IsFileExist-\r\n"_s + missing + u"\r\nPath not found"_s});
-
-        QVERIFY(!IsFolderExist(Env().Root() + u"/x/y"_s));
-        QVERIFY(IsFolderExist(Env().Root() + u"/x/y"_s, true));
-        QVERIFY(QFileInfo(Env().Root() + u"/x/y"_s).isDir());
+        // Nothing there is nothing to fail at.
+        QVERIFY(ForceRemoveFile(path) && ForceRemoveFile(QString()));
+        QCOMPARE(Texts(), QStringList());
     }
 
-    // A pattern only asks: the delete and create flags are ignored for it.
     void fileQueries_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<bool>("deleteIfExist");
-        QTest::addColumn<bool>("createIfMissing");
         QTest::addColumn<bool>("found");
-        QTest::newRow("file") << u"/letter.doc"_s << false << false << true;
-        QTest::newRow("missing file") << u"/b.doc"_s << false << false << false;
-        QTest::newRow("folder is no file") << u"/sub"_s << false << false << false;
-        QTest::newRow("Windows separators") << u"\\sub\\c.doc"_s << false << false << true;
-        QTest::newRow("pattern, delete ignored") << u"\\*.doc"_s << true << false << true;
-        QTest::newRow("pattern without case") << u"\\*.DOC"_s << false << false << true;
-        QTest::newRow("pattern, create ignored") << u"\\*.pdf"_s << false << true << false;
-        QTest::newRow("pattern matches only files") << u"\\s*"_s << false << false << false;
+        QTest::newRow("file") << u"/letter.doc"_s << true;
+        QTest::newRow("missing file") << u"/b.doc"_s << false;
+        QTest::newRow("folder is no file") << u"/sub"_s << false;
+        QTest::newRow("Windows separators") << u"\\sub\\c.doc"_s << true;
+        QTest::newRow("pattern") << u"\\*.doc"_s << true;
+        QTest::newRow("pattern without case") << u"\\*.DOC"_s << true;
+        QTest::newRow("pattern, nothing") << u"\\*.pdf"_s << false;
+        QTest::newRow("pattern matches only files") << u"\\s*"_s << false;
+        QTest::newRow("empty") << u""_s << false;
     }
     void fileQueries() {
         QFETCH(QString, path);
-        QFETCH(bool, deleteIfExist);
-        QFETCH(bool, createIfMissing);
         QFETCH(bool, found);
         const QString root = Env().Root();
         QVERIFY(test::WriteFile(root + u"/letter.doc"_s, "x"));
         QVERIFY(test::WriteFile(root + u"/sub/c.doc"_s, "x"));
-        QCOMPARE(IsFileExist(root + path, deleteIfExist, createIfMissing), found);
+        QCOMPARE(IsFileExist(path.isEmpty() ? path : root + path), found);
         QCOMPARE(QDir(root).entryList(QDir::Files), QStringList{u"letter.doc"_s});
+        QCOMPARE(IsFolderExist(root + u"/sub"_s), true);
     }
 
     // Made twice: the second time finds the folders there.
