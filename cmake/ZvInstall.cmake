@@ -18,8 +18,19 @@ install(TARGETS zorvane-filer-windows LIBRARY DESTINATION ${ZV_PROGRAM_DIR}
     RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
 
 if(NOT WIN32)
+    # Manual pages and the changelog are installed compressed, as Debian's policy has them;
+    # gzip -n keeps the name and time out, so that every build makes the same bytes.
+    set(zv_gz_dir ${CMAKE_CURRENT_BINARY_DIR}/gz)
+    file(MAKE_DIRECTORY ${zv_gz_dir})
+    function(zv_gzip source gz)
+        add_custom_command(OUTPUT ${gz}
+            COMMAND sh -c "gzip -9n <\"$1\" >\"$2\"" gzip ${source} ${gz}
+            DEPENDS ${source} VERBATIM)
+    endfunction()
+
     install(PROGRAMS dist/zorvane-file-document DESTINATION ${ZV_PROGRAM_DIR})
     file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/bin-links)
+    set(zv_docs ${zv_gz_dir}/changelog.gz)
     foreach(command zorvane-filer zorvane-sample-install zorvane-search-index
             zorvane-file-document)
         file(RELATIVE_PATH target ${CMAKE_INSTALL_FULL_BINDIR}
@@ -27,8 +38,22 @@ if(NOT WIN32)
         file(CREATE_LINK ${target} ${CMAKE_CURRENT_BINARY_DIR}/bin-links/${command} SYMBOLIC)
         install(FILES ${CMAKE_CURRENT_BINARY_DIR}/bin-links/${command}
             DESTINATION ${CMAKE_INSTALL_BINDIR})
+        zv_gzip(${PROJECT_SOURCE_DIR}/dist/man/${command}.1 ${zv_gz_dir}/${command}.1.gz)
+        install(FILES ${zv_gz_dir}/${command}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+        list(APPEND zv_docs ${zv_gz_dir}/${command}.1.gz)
     endforeach()
     install(FILES dist/zorvane-filer.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    # lintian does not compare the changelog with the package's version.
+    file(STRINGS dist/changelog zv_changelog_top LIMIT_COUNT 1)
+    if(NOT zv_changelog_top MATCHES "^zorvane-filer \\(${PROJECT_VERSION}\\) ")
+        message(FATAL_ERROR "dist/changelog: its first entry is not version ${PROJECT_VERSION}")
+    endif()
+    zv_gzip(${PROJECT_SOURCE_DIR}/dist/changelog ${zv_gz_dir}/changelog.gz)
+    add_custom_target(zorvane-filer-docs ALL DEPENDS ${zv_docs})
+    install(FILES ${zv_gz_dir}/changelog.gz dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+    # The lintian tags accepted on purpose, each after the comment that says why.
+    install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME zorvane-filer)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -37,8 +62,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zorvane filing add-in <filer@zorvane.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Filing add-in of the Zorvane legal-office suite")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Files a document or a mail into the archive of a client or a case of a Zorvane installation, records it in the suite's document table and writes its reminders.")
+# Debian's control file keeps a description's lines as they are: at most 80 characters, with
+# the blank CPack puts before each.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Files a document or a mail into the archive of a client or a case of a Zorvane"
+    "installation, records it in the suite's document table and writes its"
+    "reminders, from a Hebrew right-to-left dialog or, for scanners and scripts,"
+    "without a window. Includes a tool that makes a sample installation to try it"
+    "on, and one that adds the search index of the client and case lists to an"
+    "installation.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -86,7 +86,11 @@ QString GetGlobalKeysFile() {
         return GlobalKeysFileCache();
     }
     QString folder = LocalAppDataDir();
-    if (IsFolderExist(folder)) {
+    if (folder.isEmpty()) {
+        // The data folder of a new account is made by its first program: the file lies in
+        // the suite's folder below it from the first run on, not in that folder itself.
+        folder = WithSeparator(UserDataDir()) + QStringLiteral("Zorvane");
+    } else if (IsFolderExist(folder)) {
         folder = WithSeparator(folder) + QStringLiteral("Zorvane");
     }
     if (!IsFolderExist(folder)) {

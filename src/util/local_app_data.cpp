@@ -5,10 +5,10 @@
 namespace zv {
 
 QString LocalAppDataDir() {
-    const QString local = qEnvironmentVariable("LOCALAPPDATA");
-    if (!local.isEmpty()) {
-        return local;
-    }
+    return qEnvironmentVariable("LOCALAPPDATA");
+}
+
+QString UserDataDir() {
     const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
     if (!xdg.isEmpty()) {
         return xdg;

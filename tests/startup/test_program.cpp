@@ -1,5 +1,6 @@
 // The built program as the suite starts it: the request's bytes, exit status and messages on
-// standard error in --batch, and the window libraries it loads.
+// standard error in --batch, the window libraries it loads; and the options of the desktop
+// entry's command.
 #include <QStringEncoder>
 #include <QtTest>
 
@@ -14,6 +15,7 @@ namespace {
 struct Result {
     int status = -1;
     QString err;
+    QString out;
 };
 
 QString BuiltProgram() {
@@ -39,7 +41,8 @@ Result RunProgram(const QList<QByteArray>& args, const QProcessEnvironment& env,
         return {};
     }
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2,
-            QString::fromUtf8(p.readAllStandardError())};
+            QString::fromUtf8(p.readAllStandardError()),
+            QString::fromUtf8(p.readAllStandardOutput())};
 }
 
 }  // namespace
@@ -109,6 +112,33 @@ class TestProgram : public QObject {
                  qPrintable(r.err));
         r = RunProgram({"--batch", ""}, env.ProgramEnvironment(), alone);
         QVERIFY2(notInstalled(r), qPrintable(r.err));
+    }
+
+    // The command of the desktop entry answers its own options, without a window (the filer is
+    // not beside it here: starting it would fail): help on standard output, a usage error 2.
+    void fileDocumentOptions_data() {
+        QTest::addColumn<QList<QByteArray>>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        using L = QList<QByteArray>;
+        QTest::newRow("help") << L{"--help"} << 0 << u"Usage: zorvane-file-document"_s << QString();
+        QTest::newRow("unknown option")
+            << L{"--batch", "/t/a.pdf"} << 2 << QString()
+            << u"zorvane-file-document: unknown option: --batch\nUsage:"_s;
+    }
+
+    void fileDocumentOptions() {
+        QFETCH(QList<QByteArray>, args);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        test::TestEnv env;
+        const Result r =
+            RunProgram(args, env.ProgramEnvironment(), QStringLiteral(ZV_FILE_DOCUMENT));
+        QCOMPARE(r.status, status);
+        QVERIFY2(out.isEmpty() ? r.out.isEmpty() : r.out.startsWith(out), qPrintable(r.out));
+        QVERIFY2(err.isEmpty() ? r.err.isEmpty() : r.err.startsWith(err), qPrintable(r.err));
     }
 };
 

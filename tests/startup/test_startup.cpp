@@ -185,21 +185,46 @@ class TestStartup : public test::TestCase {
                  QString(text + u"AddInOnLakTik=1\r\n"_s));
     }
 
-    // A LOCALAPPDATA folder not yet there is made and holds the file itself; without LOCALAPPDATA
-    // the file lies below XDG_DATA_HOME.
+    // Where the per-user file is looked for, none of the folders there yet ("-": the variable
+    // is not set). A LOCALAPPDATA not yet there is made and holds the file itself; the XDG data
+    // folder, which a new account does not have yet, gets the suite's folder from the first run.
+    void location_data() {
+        QTest::addColumn<QString>("localAppData");
+        QTest::addColumn<QString>("dataHome");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("LOCALAPPDATA")
+            << u"/new/local"_s << u"/data"_s << u"/new/local/Kavex32R.txt"_s;
+        QTest::newRow("XDG_DATA_HOME") << u"-"_s << u"/data"_s << u"/data/Zorvane/Kavex32R.txt"_s;
+        QTest::newRow("new account")
+            << u"-"_s << u"-"_s << u"/home/.local/share/Zorvane/Kavex32R.txt"_s;
+    }
+
     void location() {
-        const QString local = Env().Root() + u"/new/local"_s;
-        qputenv("LOCALAPPDATA", local.toUtf8());
-        QCOMPARE(GetGlobalKeysFile(), local + u"/Kavex32R.txt"_s);
-        QVERIFY(QFileInfo::exists(local));
-        SetGlobalKeysFileCache({});
-        qunsetenv("LOCALAPPDATA");
-        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
-        qputenv("XDG_DATA_HOME", Env().Root().toUtf8());
+        QFETCH(QString, localAppData);
+        QFETCH(QString, dataHome);
+        QFETCH(QString, expected);
+        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("HOME");
+        const auto set = [&](const char* name, const QString& folder) {
+            if (folder == u"-"_s) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, (Env().Root() + folder).toUtf8());
+            }
+        };
+        set("LOCALAPPDATA", localAppData);
+        set("XDG_DATA_HOME", dataHome);
+        set("HOME", u"/home"_s);
         const QString file = GetGlobalKeysFile();
-        qputenv("XDG_DATA_HOME", oldDataHome);
-        QCOMPARE(file, Env().Root() + u"/Zorvane/Kavex32R.txt"_s);
-        QVERIFY(QFileInfo::exists(Env().Root() + u"/Zorvane"_s));
+        for (const auto& [name, value] :
+             {std::pair{"XDG_DATA_HOME", oldDataHome}, {"HOME", oldHome}}) {
+            if (value.isNull()) {
+                qunsetenv(name);
+            } else {
+                qputenv(name, value);
+            }
+        }
+        QCOMPARE(file, Env().Root() + expected);
+        QVERIFY(QFileInfo(file).dir().exists());
     }
 
     void noFallbackBeforeMainPath() {
