@@ -7,6 +7,7 @@
 
 #include "data/data_errors.h"
 #include "data/database.h"
+#include "selection/search_index.h"
 #include "util/errors.h"
 
 namespace zv {
@@ -52,12 +53,26 @@ void PagedRows::ReadNarrowed(const Read& read) {
 }
 
 PagedRows::PagedRows(Database& db, ListQuery query) : db_(db), query_(std::move(query)) {
-    Page first;
+    bool common = false;
     ReadNarrowed([&] {
-        first.clear();
-        ReadAll(db_, query_.FirstRowsText(kPage), query_.Values(),
-                [&](QSqlQuery& q) { first.push_back(q.record()); });
+        common = !query_.narrowing.isEmpty() &&
+                 CommonInSearchIndex(db_, query_.table, query_.narrowingValues.first(), kPage);
     });
+    Page first;
+    const auto readFirst = [&](const ListQuery& q) {
+        first.clear();
+        ReadAll(db_, q.FirstRowsText(kPage), q.Values(),
+                [&](QSqlQuery& row) { first.push_back(row.record()); });
+    };
+    if (common) {
+        // The same rows in the same order as through the index; the keys, which are every
+        // row anyway, are still read through it.
+        ListQuery walked = query_;
+        walked.ClearNarrowing();
+        readFirst(walked);
+    } else {
+        ReadNarrowed([&] { readFirst(query_); });
+    }
     if (static_cast<int>(first.size()) < kPage) {
         counted_ = true;
         for (const auto& row : first) {
