@@ -158,8 +158,10 @@ bool CommonInSearchIndex(Database& db, const QString& table, const QVariant& phr
 
 long long CommonTextHits(long long rows, int page) {
     // A row found through the index costs about as much as this many rows walked: it is read
-    // by its number, checked and sorted. Measured on a million names (bench_selection).
-    constexpr double kIndexedRowCost = 4.0;
+    // by its number, out of the table's order, checked and sorted. Both ways cost alike for
+    // "כהן" in 100,000 clients (1,668 rows); in a million names (16,672 rows) the walk took
+    // 10 to 34 ms, the index 250 to 300 ms.
+    constexpr double kIndexedRowCost = 9.0;
     return std::max<long long>(
         page, std::llround(std::sqrt(static_cast<double>(page) * static_cast<double>(rows) /
                                      kIndexedRowCost)));
