@@ -253,39 +253,43 @@ void Run(const Target& target, const std::vector<Case>& cases, int runs) {
     std::printf("\n%s\n\n", target.server ? "PostgreSQL" : "File database (SQLite)");
     std::printf(
         "| window | operation | rows | first rows ms | engine, first page ms | ratio | "
-        "counted ms | engine, keys ms | ratio |\n");
+        "counted ms | engine, first page + keys ms | ratio |\n");
     std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const auto& c : cases) {
         std::vector<double> window;
         std::vector<double> counted;
         std::vector<double> first;
-        std::vector<double> keys;
-        long long rows = 0;
+        std::vector<double> all;
         const ShellStatements sql = ShellSql(target, c);
-        const bool count = c.kind == Case::Search;
-        WindowMs(target, c);  // warm the caches for both
+        // The window reads the keys only when its first page is full.
+        const long long rows = WindowMs(target, c).rows;  // warms the caches for both
+        const bool keys = rows >= PagedRows::kPage;
         ShellMs(target, c, sql.firstRows);
         for (int i = 0; i < runs; ++i) {
             const auto timed = WindowMs(target, c);
-            window.push_back(timed.ms);
-            counted.push_back(timed.countedMs);
-            rows = timed.rows;
-            first.push_back(ShellMs(target, c, sql.firstRows));
-            if (count) {
-                keys.push_back(ShellMs(target, c, sql.keys));
+            // An opening is timed to the window shown, painted and counted.
+            (c.kind == Case::Open ? counted : window).push_back(timed.ms);
+            if (c.kind == Case::Search) {
+                counted.push_back(timed.countedMs);
+            }
+            if (c.kind != Case::End) {
+                first.push_back(ShellMs(target, c, sql.firstRows));
+                all.push_back(first.back() + (keys ? ShellMs(target, c, sql.keys) : 0.0));
             }
         }
         // The shell's timer counts whole milliseconds on the file database.
         const auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
             return QString::number(Median(a) / std::max(Median(b), 1.0), 'f', 2);
         };
-        const bool end = c.kind == Case::End;
+        const bool firstRows = c.kind != Case::Open;
+        const bool whole = c.kind != Case::End;
         std::printf("| %s | %s | %lld | %s | %s | %s | %s | %s | %s |\n",
                     qPrintable(ListWindow::FormName(VariantOf(c, target.server))), c.what, rows,
-                    qPrintable(Spread(window)), end ? "" : qPrintable(Spread(first)),
-                    end ? "" : qPrintable(ratio(window, first)),
-                    count ? qPrintable(Spread(counted)) : "", count ? qPrintable(Spread(keys)) : "",
-                    count ? qPrintable(ratio(counted, keys)) : "");
+                    firstRows ? qPrintable(Spread(window)) : "",
+                    firstRows && whole ? qPrintable(Spread(first)) : "",
+                    firstRows && whole ? qPrintable(ratio(window, first)) : "",
+                    whole ? qPrintable(Spread(counted)) : "", whole ? qPrintable(Spread(all)) : "",
+                    whole ? qPrintable(ratio(counted, all)) : "");
         std::fflush(stdout);
     }
     std::printf("\nPeak resident memory of the benchmark process so far: %.0f MB\n", PeakMb());
