@@ -54,10 +54,14 @@ void PagedRows::ReadNarrowed(const Read& read) {
 
 PagedRows::PagedRows(Database& db, ListQuery query) : db_(db), query_(std::move(query)) {
     bool common = false;
-    ReadNarrowed([&] {
-        common = !query_.narrowing.isEmpty() &&
-                 CommonInSearchIndex(db_, query_.table, query_.narrowingValues.first(), kPage);
-    });
+    if (!query_.narrowing.isEmpty()) {
+        try {
+            common = CommonInSearchIndex(db_, query_.table, query_.narrowingValues.first(), kPage);
+        } catch (const VbError&) {
+            // Read through the index below, which tells whether the index or the database
+            // failed.
+        }
+    }
     Page first;
     const auto readFirst = [&](const ListQuery& q) {
         first.clear();
