@@ -1,10 +1,13 @@
 // Times the client and name list windows on a large installation, each next to the bare
-// engine (the sqlite3 shell, psql) running the same query in the same run.
+// engine (the sqlite3 shell, psql) running the window's own statements in the same run,
+// interleaved: the first rows against the statement of the first page with its LIMIT, the
+// count against the statement of the keys.
 //
 //   bench_selection DIR [--server SOCKETDIR,PORT] [--client-number N] [--runs N]
 //
 // DIR is an installation made by zorvane-sample-install --large (with --server for the
-// PostgreSQL figures). Prints a Markdown table of median times in milliseconds.
+// PostgreSQL figures). Prints a Markdown table of times in milliseconds: the median and, in
+// brackets, the lowest and highest run.
 
 #include <sys/resource.h>
 
@@ -27,6 +30,8 @@
 #include "selection/list_model.h"
 #include "selection/list_query.h"
 #include "selection/list_window.h"
+#include "selection/paged_rows.h"
+#include "selection/search_index.h"
 #include "ui/console_ui.h"
 #include "util/state.h"
 
@@ -54,6 +59,15 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// "12.3 (11.0-14.2)": the median, the lowest and the highest run.
+QString Spread(const std::vector<double>& v) {
+    const auto [low, high] = std::minmax_element(v.begin(), v.end());
+    return QStringLiteral("%1 (%2-%3)")
+        .arg(Median(v), 0, 'f', 1)
+        .arg(*low, 0, 'f', 1)
+        .arg(*high, 0, 'f', 1);
+}
+
 double TimeMs(const std::function<void()>& run) {
     QElapsedTimer t;
     t.start();
@@ -68,50 +82,77 @@ ListVariant VariantOf(const Case& c, bool server) {
     return server ? ListVariant::FrmLakAdo : ListVariant::FrmLak;
 }
 
+// The window's query. On the file database a search of all rows goes through the search index,
+// as in a window that found the index whole.
 ListQuery QueryOf(const Case& c, bool server) {
     if (!c.names) {
-        return ClientListQuery(server, c.text);
+        return ClientListQuery(server, c.text, !server);
     }
     return c.kind == Case::Open ? NamesOpenQuery(server, c.clientNum)
-                                : NamesSearchQuery(server, c.clientNum, c.text);
+                                : NamesSearchQuery(server, c.clientNum, c.text, !server);
 }
 
-// The text the engine's own shell runs. The file database reads the Jet texts through
-// registered functions; its shell knows SQLite's LIKE, whose wildcard is "%".
-QString ShellSql(const Target& target, const Case& c) {
-    const QString sql = QueryOf(c, target.server).Text();
-    auto db =
-        target.server
-            ? Database::OpenConnectionString(GetConnectionByDbName(c.names ? "ZORVA" : "OFFICE"))
-            : Database::OpenFile(c.names ? "\\ZORVA.MDB" : "\\OFFICE.MDB");
-    QString engine = db->EngineSql(sql);
-    if (target.server) {
-        return engine;
-    }
-    static const QRegularExpression pattern(QStringLiteral("LIKE '((?:[^']|'')*)'"));
-    QString shell;
-    qsizetype from = 0;
-    for (auto it = pattern.globalMatch(engine); it.hasNext();) {
-        const auto m = it.next();
-        QString literal = m.captured(1);
-        literal.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), '_');
-        shell += engine.mid(from, m.capturedStart(1) - from) + literal;
-        from = m.capturedEnd(1);
-    }
-    return shell + engine.mid(from);
+std::unique_ptr<Database> OpenList(const Target& target, const Case& c) {
+    return target.server
+               ? Database::OpenConnectionString(GetConnectionByDbName(c.names ? "ZORVA" : "OFFICE"))
+               : Database::OpenFile(c.names ? "\\ZORVA.MDB" : "\\OFFICE.MDB");
 }
 
-struct ShellTime {
-    double engineMs;  // the shell's own timer: running the query and printing its rows
-    double wallMs;    // the whole shell process, connection included
+// The shell takes the bound values as literals. Its LIKE on the file database is SQLite's own,
+// whose wildcards are "%" and "_" where the program's Jet LIKE has "*" and "?".
+QString WithLiterals(const QString& sql, const QVariantList& values, bool server) {
+    QString out;
+    qsizetype value = 0;
+    for (const QChar ch : sql) {
+        if (ch != QLatin1Char('?') || value >= values.size()) {
+            out += ch;
+            continue;
+        }
+        const QVariant v = values.at(value++);
+        if (v.typeId() != QMetaType::QString) {
+            out += v.toString();
+            continue;
+        }
+        QString text = v.toString();
+        text.replace(QLatin1Char('\''), QStringLiteral("''"));
+        if (!server && !text.startsWith(QLatin1Char('"'))) {
+            text.replace(QLatin1Char('*'), QLatin1Char('%')).replace(QLatin1Char('?'), '_');
+        }
+        out += QLatin1Char('\'') + text + QLatin1Char('\'');
+    }
+    return out;
+}
+
+// The statements the window runs: its first page, as PagedRows reads it (a text that many
+// rows hold walks the list's order instead of the index), and the keys of every row.
+struct ShellStatements {
+    QString firstRows;
+    QString keys;
 };
 
-ShellTime ShellMs(const Target& target, const Case& c) {
+ShellStatements ShellSql(const Target& target, const Case& c) {
+    ListQuery q = QueryOf(c, target.server);
+    auto db = OpenList(target, c);
+    const auto engine = [&](const ListQuery& query, const QString& text) {
+        return WithLiterals(db->EngineSql(text), query.Values(), target.server);
+    };
+    ShellStatements s;
+    s.keys = engine(q, q.KeysText());
+    if (!q.narrowing.isEmpty() &&
+        CommonInSearchIndex(*db, q.table, q.narrowingValues.first(), PagedRows::kPage)) {
+        q.ClearNarrowing();
+    }
+    s.firstRows = engine(q, q.FirstRowsText(PagedRows::kPage));
+    return s;
+}
+
+// The shell's own timer of one statement: running it and printing its rows, without starting
+// the shell or connecting.
+double ShellMs(const Target& target, const Case& c, const QString& sql) {
     QTemporaryFile out;
     out.open();
     QProcess p;
     p.setStandardOutputFile(out.fileName());
-    const QString sql = ShellSql(target, c);
     QString program;
     QStringList args;
     QByteArray input;
@@ -129,12 +170,10 @@ ShellTime ShellMs(const Target& target, const Case& c) {
         args = {target.mainPath + (c.names ? "/ZORVA.MDB" : "/OFFICE.MDB")};
         input = ".timer on\n" + sql.toUtf8() + ";\n";
     }
-    const double wall = TimeMs([&] {
-        p.start(program, args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(-1);
-    });
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         std::fprintf(stderr, "%s failed: %s\n", qPrintable(program),
                      p.readAllStandardError().constData());
@@ -145,8 +184,7 @@ ShellTime ShellMs(const Target& target, const Case& c) {
     static const QRegularExpression psqlTime(QStringLiteral("Time: ([0-9.]+) ms"));
     static const QRegularExpression sqliteTime(QStringLiteral("Run Time: real ([0-9.]+)"));
     const auto m = (target.server ? psqlTime : sqliteTime).match(tail);
-    const double engine = m.captured(1).toDouble() * (target.server ? 1.0 : 1000.0);
-    return {engine, wall};
+    return m.captured(1).toDouble() * (target.server ? 1.0 : 1000.0);
 }
 
 struct WindowTime {
@@ -214,34 +252,44 @@ void Run(const Target& target, const std::vector<Case>& cases, int runs) {
     SetIsZorva(target.server);
     std::printf("\n%s\n\n", target.server ? "PostgreSQL" : "File database (SQLite)");
     std::printf(
-        "| window | operation | rows | window ms | counted ms | engine ms | "
-        "shell process ms | ratio |\n");
-    std::printf("|---|---|---:|---:|---:|---:|---:|---:|\n");
+        "| window | operation | rows | first rows ms | engine, first page ms | ratio | "
+        "counted ms | engine, first page + keys ms | ratio |\n");
+    std::printf("|---|---|---:|---:|---:|---:|---:|---:|---:|\n");
     for (const auto& c : cases) {
         std::vector<double> window;
         std::vector<double> counted;
-        std::vector<double> engine;
-        std::vector<double> shell;
-        long long rows = 0;
-        WindowMs(target, c);  // warm the caches for both
-        ShellMs(target, c);
+        std::vector<double> first;
+        std::vector<double> all;
+        const ShellStatements sql = ShellSql(target, c);
+        // The window reads the keys only when its first page is full.
+        const long long rows = WindowMs(target, c).rows;  // warms the caches for both
+        const bool keys = rows >= PagedRows::kPage;
+        ShellMs(target, c, sql.firstRows);
         for (int i = 0; i < runs; ++i) {
             const auto timed = WindowMs(target, c);
-            window.push_back(timed.ms);
-            counted.push_back(timed.countedMs);
-            rows = timed.rows;
-            const auto bare = ShellMs(target, c);
-            engine.push_back(bare.engineMs);
-            shell.push_back(bare.wallMs);
+            // An opening is timed to the window shown, painted and counted.
+            (c.kind == Case::Open ? counted : window).push_back(timed.ms);
+            if (c.kind == Case::Search) {
+                counted.push_back(timed.countedMs);
+            }
+            if (c.kind != Case::End) {
+                first.push_back(ShellMs(target, c, sql.firstRows));
+                all.push_back(first.back() + (keys ? ShellMs(target, c, sql.keys) : 0.0));
+            }
         }
-        const double w = Median(window);
-        const double e = Median(engine);
         // The shell's timer counts whole milliseconds on the file database.
-        std::printf(
-            "| %s | %s | %lld | %.1f | %s | %.1f | %.1f | %.2f |\n",
-            qPrintable(ListWindow::FormName(VariantOf(c, target.server))), c.what, rows, w,
-            c.kind == Case::Search ? qPrintable(QString::number(Median(counted), 'f', 1)) : "", e,
-            Median(shell), w / std::max(e, 1.0));
+        const auto ratio = [](const std::vector<double>& a, const std::vector<double>& b) {
+            return QString::number(Median(a) / std::max(Median(b), 1.0), 'f', 2);
+        };
+        const bool firstRows = c.kind != Case::Open;
+        const bool whole = c.kind != Case::End;
+        std::printf("| %s | %s | %lld | %s | %s | %s | %s | %s | %s |\n",
+                    qPrintable(ListWindow::FormName(VariantOf(c, target.server))), c.what, rows,
+                    firstRows ? qPrintable(Spread(window)) : "",
+                    firstRows && whole ? qPrintable(Spread(first)) : "",
+                    firstRows && whole ? qPrintable(ratio(window, first)) : "",
+                    whole ? qPrintable(Spread(counted)) : "", whole ? qPrintable(Spread(all)) : "",
+                    whole ? qPrintable(ratio(counted, all)) : "");
         std::fflush(stdout);
     }
     std::printf("\nPeak resident memory of the benchmark process so far: %.0f MB\n", PeakMb());

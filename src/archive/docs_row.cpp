@@ -202,7 +202,7 @@ class DocRowWriter {
         Set(QStringLiteral("Status"), d.status.value_or(0));
     }
 
-    void AssignId() { rs_->SetValue(QStringLiteral("ID"), GetNextIdDOCS()); }
+    void AssignId() { rs_->SetValue(QStringLiteral("ID"), GetNextIdDOCS(*db_)); }
 
     void Set(const QString& field, const QVariant& value) {
         Do([&] { rs_->SetValue(field, value); });

@@ -15,12 +15,26 @@ int32_t GetNextIdDOCS() {
     if (IsDocs()) {
         return 0;
     }
-    int32_t next = 0;
     std::unique_ptr<Database> db;
-    std::unique_ptr<Recordset> rs;
     try {
         db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-        rs = db->OpenRecordset(
+    } catch (const std::exception& e) {
+        MsgBox(FormatWithLine(QStringLiteral("GetNextIdDOCS"), AsVbError(e)), vbOKOnly);
+        return 0;
+    }
+    const int32_t next = GetNextIdDOCS(*db);
+    GClose(db);
+    return next;
+}
+
+int32_t GetNextIdDOCS(Database& db) {
+    if (IsDocs()) {
+        return 0;
+    }
+    int32_t next = 0;
+    std::unique_ptr<Recordset> rs;
+    try {
+        rs = db.OpenRecordset(
             QStringLiteral("SELECT max(") + QStringLiteral("ID") + QStringLiteral(") FROM [DOCS]"),
             dbOpenDynaset);
         QVariant max = rs->RecordCount() > 0 ? rs->Value(rs->FieldName(0)) : QVariant();
@@ -29,9 +43,9 @@ int32_t GetNextIdDOCS() {
         if (!max.isNull() && max.typeId() != QMetaType::LongLong &&
             max.typeId() != QMetaType::Double) {
             GClose(rs);
-            rs = db->OpenRecordset(QStringLiteral("SELECT max(ID) FROM [DOCS] WHERE "
-                                                  "typeof(ID) IN ('integer', 'real')"),
-                                   dbOpenSnapshot);
+            rs = db.OpenRecordset(QStringLiteral("SELECT max(ID) FROM [DOCS] WHERE "
+                                                 "typeof(ID) IN ('integer', 'real')"),
+                                  dbOpenSnapshot);
             max = rs->Value(rs->FieldName(0));
         }
         if (rs->RecordCount() > 0) {
@@ -47,7 +61,6 @@ int32_t GetNextIdDOCS() {
         MsgBox(FormatWithLine(QStringLiteral("GetNextIdDOCS"), AsVbError(e)), vbOKOnly);
     }
     GClose(rs);
-    GClose(db);
     return next;
 }
 

@@ -7,6 +7,7 @@
 
 #include "data/data_errors.h"
 #include "data/database.h"
+#include "selection/search_index.h"
 #include "util/errors.h"
 
 namespace zv {
@@ -52,12 +53,30 @@ void PagedRows::ReadNarrowed(const Read& read) {
 }
 
 PagedRows::PagedRows(Database& db, ListQuery query) : db_(db), query_(std::move(query)) {
+    bool common = false;
+    if (!query_.narrowing.isEmpty()) {
+        try {
+            common = CommonInSearchIndex(db_, query_.table, query_.narrowingValues.first(), kPage);
+        } catch (const VbError&) {
+            // Read through the index below, which tells whether the index or the database
+            // failed.
+        }
+    }
     Page first;
-    ReadNarrowed([&] {
+    const auto readFirst = [&](const ListQuery& q) {
         first.clear();
-        ReadAll(db_, query_.FirstRowsText(kPage), query_.Values(),
-                [&](QSqlQuery& q) { first.push_back(q.record()); });
-    });
+        ReadAll(db_, q.FirstRowsText(kPage), q.Values(),
+                [&](QSqlQuery& row) { first.push_back(row.record()); });
+    };
+    if (common) {
+        // The same rows in the same order as through the index; the keys, which are every
+        // row anyway, are still read through it.
+        ListQuery walked = query_;
+        walked.ClearNarrowing();
+        readFirst(walked);
+    } else {
+        ReadNarrowed([&] { readFirst(query_); });
+    }
     if (static_cast<int>(first.size()) < kPage) {
         counted_ = true;
         for (const auto& row : first) {

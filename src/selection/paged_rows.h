@@ -3,7 +3,9 @@
 // open list holds no lock, no transaction and no pending result between reads: first the
 // first rows, then the key of every row in the list's order (which also gives the count),
 // then, for any position, the rows of the keys around it. Only a few pages of rows are
-// kept; a row deleted since the keys were read comes back empty.
+// kept; a row deleted since the keys were read comes back empty. A search narrowed through the
+// file database's search index reads its first rows by walking the list when many rows hold
+// the text, and everything else through the index.
 
 #include <QSqlRecord>
 #include <QVariant>

@@ -10,8 +10,11 @@
 #include <QString>
 
 class QSqlDatabase;
+class QVariant;
 
 namespace zv {
+
+class Database;
 
 enum class IndexState {
     Missing,    // never made: searches read every row, as before there was one
@@ -37,5 +40,13 @@ QString SearchIndexPhrase(const QString& text);
 // "rowid IN (SELECT rowid FROM <table>_FTS WHERE ... MATCH ?)": the rows whose searched
 // columns hold the phrase bound to its "?".
 QString SearchIndexFilter(const QString& table);
+
+// Whether so many rows hold the phrase that a page of a search's first rows comes sooner by
+// walking the list in its own order, which stops after the page's matches (about
+// page * rows / hits rows read), than through the index, which reads and sorts every row it
+// finds before the first is known. Asks the index no further than that. Throws VbError.
+bool CommonInSearchIndex(Database& db, const QString& table, const QVariant& phrase, int page);
+// The fewest hits that make a text common in a table of this many rows.
+long long CommonTextHits(long long rows, int page);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "run_tool.h"
 #include "sample_install/sample_install.h"
 #include "sample_install/schema_script.h"
+#include "selection/paged_rows.h"
 #include "selection/search_index.h"
 #include "startup/settings.h"
 #include "util/state.h"
@@ -83,16 +84,22 @@ class TestSearchIndex : public test::ListTest {
         return dir;
     }
 
-    // Every text searched in one window: the rows are those of the search without the index;
-    // the last search read through it or not.
+    // Every text searched in one window: the rows are those of the search without the index,
+    // the first ones shown before the count too; the last search read through it or not.
     void SearchesAgree(const List& list, bool throughIndex) {
         ListWindow w(list.window);
         w.show();
+        const QString key = QLatin1String(list.key);
         for (const char* text : kTexts) {
             test::Search(w, QString::fromUtf8(text));
-            QCOMPARE(test::Column(w, QLatin1String(list.key)),
-                     test::Keys(QLatin1String(list.database),
-                                WithoutIndex(list, QString::fromUtf8(text))));
+            QStringList first;
+            for (int i = 0; i < w.Model().rowCount(); ++i) {
+                first << w.Model().Record(i).value(key).toString();
+            }
+            const QStringList all = test::Keys(QLatin1String(list.database),
+                                               WithoutIndex(list, QString::fromUtf8(text)));
+            QCOMPARE(first, all.mid(0, first.size()));
+            QCOMPARE(test::Column(w, key), all);
         }
         QCOMPARE(w.Model().ThroughIndex(), throughIndex);
     }
@@ -117,36 +124,46 @@ class TestSearchIndex : public test::ListTest {
     // sql: run by the sqlite3 shell on each list's database (on the one of table, when given)
     // with {table}, {number} (its client number column) and {triggers} (the schema's triggers
     // of its index) filled in. state and why: what the index command's check says of each
-    // index so changed.
+    // index so changed. common: a text that so many rows hold afterwards that a search's
+    // first rows are read by walking the list, not through the index.
     void states_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("table");
         QTest::addColumn<QString>("state");
         QTest::addColumn<QString>("why");
+        QTest::addColumn<QString>("common");
+        // Spread over every kind and place in the list's order; a first name matches only
+        // rows of the listed kinds in all names, a last name every row.
+        QTest::newRow("a text most rows hold")
+            << u"UPDATE {table} SET F_NAME = F_NAME || 'כהן' WHERE rowid % 2 = 0; "
+               "UPDATE {table} SET L_NAME = 'כהן ' || L_NAME WHERE rowid % 2 = 1"_s
+            << QString() << u"whole"_s << QString() << u"כהן"_s;
         QTest::newRow("insert trigger dropped, then a row added")
             << u"DROP TRIGGER {table}_FTS_INSERT; INSERT INTO {table} "
                "({number}, F_NAME, L_NAME, TELEFON) VALUES ('9101', 'נחום', 'כהנוביץ', '09-1112233')"_s
-            << QString() << u"out of date"_s << u"trigger {table}_FTS_INSERT missing; it holds"_s;
+            << QString() << u"out of date"_s << u"trigger {table}_FTS_INSERT missing; it holds"_s
+            << QString();
         QTest::newRow("update trigger dropped, then a rename")
             << u"DROP TRIGGER {table}_FTS_UPDATE; "
                "UPDATE {table} SET L_NAME = 'זילברשטיין' WHERE L_NAME = 'כהן'"_s
-            << QString() << u"out of date"_s << u"trigger {table}_FTS_UPDATE missing"_s;
+            << QString() << u"out of date"_s << u"trigger {table}_FTS_UPDATE missing"_s
+            << QString();
         QTest::newRow("index emptied")
             << u"INSERT INTO {table}_FTS ({table}_FTS) VALUES ('delete-all')"_s << QString()
-            << u"out of date"_s << u"it holds 0 rows"_s;
+            << u"out of date"_s << u"it holds 0 rows"_s << QString();
         QTest::newRow("pages of the index overwritten")
             << u"UPDATE {table}_FTS_data SET block = x'00ff00ff00ff00ff' WHERE id > 10"_s
-            << QString() << u"damaged"_s << u"malformed"_s;
+            << QString() << u"damaged"_s << u"malformed"_s << QString();
         // SQLite cannot open such an index, nor drop it.
         QTest::newRow("structure of the index overwritten")
             << u"UPDATE {table}_FTS_data SET block = x'00ff00ff00ff00ff' WHERE id = 10"_s
-            << QString() << u"damaged"_s << u"vtable constructor failed"_s;
+            << QString() << u"damaged"_s << u"vtable constructor failed"_s << QString();
         QTest::newRow("a table of the index dropped")
             << u"DROP TABLE {table}_FTS_idx"_s << QString() << u"damaged"_s
-            << u"{table}_FTS_idx missing"_s;
+            << u"{table}_FTS_idx missing"_s << QString();
         QTest::newRow("VACUUM after rows deleted")
             << u"DELETE FROM {table} WHERE rowid % 3 = 0; VACUUM"_s << QString() << u"whole"_s
-            << QString();
+            << QString() << QString();
         // A table without any index of its own, as another program may have made it, has its
         // rows renumbered by VACUUM.
         QTest::newRow("VACUUM of a table without keys")
@@ -156,7 +173,7 @@ class TestSearchIndex : public test::ListTest {
                "ALTER TABLE CLIENT_COPY RENAME TO CLIENT; {triggers}"
                "INSERT INTO CLIENT_FTS (CLIENT_FTS) VALUES ('rebuild'); "
                "DELETE FROM CLIENT WHERE rowid % 3 = 0; VACUUM"_s
-            << u"CLIENT"_s << u"out of date"_s << u"renumbered"_s;
+            << u"CLIENT"_s << u"out of date"_s << u"renumbered"_s << QString();
     }
 
     void states() {
@@ -164,6 +181,7 @@ class TestSearchIndex : public test::ListTest {
         QFETCH(QString, table);
         QFETCH(QString, state);
         QFETCH(QString, why);
+        QFETCH(QString, common);
         const QString dir = FreshCopy();
         QVERIFY(!dir.isEmpty());
         const auto changed = [&](const List& list) {
@@ -183,6 +201,13 @@ class TestSearchIndex : public test::ListTest {
             }
         }
 
+        for (const List& list : kLists) {
+            if (!common.isEmpty()) {
+                auto db = Database::Open(QLatin1String(list.database), false);
+                QVERIFY(CommonInSearchIndex(*db, QLatin1String(list.table),
+                                            SearchIndexPhrase(common), PagedRows::kPage));
+            }
+        }
         // Each window tells once, at its first search, that it searches without the index.
         for (const List& list : kLists) {
             SearchesAgree(list, !broken(list));

@@ -1,0 +1,36 @@
+# Helpers of the benchmark scripts, sourced by them: times, their median and range, a row of
+# the report, and the sqlite3 shell's insert of a DOCS row.
+
+# Milliseconds since an earlier $EPOCHREALTIME.
+since() { echo "($EPOCHREALTIME - $1) * 1000" | bc -l; }
+median() { sort -g | awk '{v[NR]=$1} END {printf "%.1f", v[int((NR+1)/2)]}'; }
+# The figures of a file as "median (lowest-highest)".
+spread() {
+  sort -g "$1" | awk '{v[NR]=$1} END {printf "%.1f (%.1f-%.1f)", v[int((NR+1)/2)], v[1], v[NR]}'
+}
+
+# One row of the report: what, file of its figures, baseline, file of the baseline's figures,
+# target ratio of the medians (or "none").
+row() {
+  local r verdict=none
+  r=$(echo "$(median <"$2") / $(median <"$4")" | bc -l | xargs printf '%.2f')
+  if [ "$5" != none ]; then
+    verdict="$5x met"
+    (($(echo "$r > $5" | bc -l))) && verdict="$5x missed"
+  fi
+  printf '| %s | %s ms | %s | %s ms | %sx | %s |\n' "$1" "$(spread "$2")" "$3" "$(spread "$4")" \
+    "$r" "$verdict"
+}
+header() {
+  echo "| measured | median (range) | baseline, the same work | median (range) | ratio | target |"
+  echo "|---|---|---|---|---|---|"
+}
+
+# The DOCS row of a filed document, as one sqlite3 shell run writes it (its own journal and
+# flushes, as the filer's commit): database, folder as DOCS stores it ("\DOCS\DOC1001\"), name.
+insert_row() {
+  sqlite3 "$1" "INSERT INTO DOCS (ID, FULLNAME, ShortName, DirPath, Metapel, RecieveDate,
+    LastModificationTime, Source, CLIENT_NUM, SUG)
+    VALUES ((SELECT IFNULL(MAX(ID), 0) + 1 FROM DOCS), '$2$3', '$3', '$2', 'x',
+    datetime('now'), datetime('now'), 9, '1001', 'F')"
+}
