@@ -16,10 +16,13 @@ int main(int argc, char** argv) {
     if (cl.error.isEmpty() && zv::AnswerInformation(cl, argv[0])) {
         return 0;
     }
-    // Everything but a clean --batch run may show a window, or needs QApplication to take
-    // Qt's own options out of argv.
-    if (!cl.batch || !cl.error.isEmpty()) {
+    // Everything but a --batch run may show a window, and only QApplication can take Qt's own
+    // options out of argv.
+    if (!cl.batch || cl.maybeQtOption) {
         return zv::RunWithWindows(argc, argv);
+    }
+    if (!cl.error.isEmpty()) {
+        return zv::AnswerUsageError(cl, argv[0]);
     }
     QCoreApplication app(argc, argv);
     zv::SetUi(std::make_unique<zv::ConsoleUi>());

@@ -30,6 +30,12 @@ bool AnswerInformation(const CommandLine& cl, const char* program) {
     return false;
 }
 
+int AnswerUsageError(const CommandLine& cl, const char* program) {
+    Print(stderr, QStringLiteral("zorvane-filer: ") + cl.error + QStringLiteral("\n") +
+                      UsageText(QString::fromLocal8Bit(program)));
+    return 2;
+}
+
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     Filed filed;
     bool usageError = false;

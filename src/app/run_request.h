@@ -21,6 +21,9 @@ void Print(std::FILE* stream, const QString& text);
 // Answers --help and --version; returns whether the run ends here.
 bool AnswerInformation(const CommandLine& cl, const char* program);
 
+// Prints the usage error with the usage text; returns the exit status of a usage error.
+int AnswerUsageError(const CommandLine& cl, const char* program);
+
 // Runs the request through Main and returns the exit status: 0 done (with --batch the
 // archived path is printed; with the dialog also a request the user left), 1 refused or not
 // filed, 2 a usage error, 3 (with --batch) filed and recorded but without the reminders it

@@ -42,9 +42,7 @@ extern "C" Q_DECL_EXPORT int zv_run_with_windows(int argc, char** argv) {
     QApplication app(argc, argv);
     const zv::CommandLine cl = zv::ParseCommandLine(zv::ProgramArguments(argc, argv));
     if (!cl.error.isEmpty()) {
-        zv::Print(stderr, QStringLiteral("zorvane-filer: ") + cl.error + QStringLiteral("\n") +
-                              zv::UsageText(QString::fromLocal8Bit(argv[0])));
-        return 2;
+        return zv::AnswerUsageError(cl, argv[0]);
     }
     if (zv::AnswerInformation(cl, argv[0])) {
         return 0;

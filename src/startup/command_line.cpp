@@ -26,6 +26,9 @@ CommandLine ParseCommandLine(const QList<QByteArray>& args) {
             }
         } else {
             cl.error = QStringLiteral("unknown option: ") + QString::fromLocal8Bit(arg);
+            cl.maybeQtOption = !arg.startsWith("--");
+            // A batch run stays one when its mistake comes before --batch.
+            cl.batch = cl.batch || args.mid(i).contains("--batch");
             return cl;
         }
     }

@@ -14,6 +14,9 @@ struct CommandLine {
     bool help = false;     // --help
     bool version = false;  // --version
     QString error;         // a usage error, for example an unknown option
+    // The error is an option with one dash, which may be one of Qt's own (-platform,
+    // -style): only QApplication can tell, by taking it out of the arguments.
+    bool maybeQtOption = false;
     FilingOptions filing;  // what --batch files, in place of the dialog
     // The arguments after the options, joined with single spaces, as bytes.
     QByteArray request;

@@ -102,6 +102,17 @@ class TestProgram : public QObject {
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(u"zorvane-filer: unknown option: --no-such-option\n"_s),
                  qPrintable(r.err));
+        QVERIFY(loadedWidgets());
+
+        // A batch run's own mistake is answered without the windows, wherever --batch stands.
+        for (const QList<QByteArray>& args : {QList<QByteArray>{"--batch", "--no-such-option"},
+                                              {"--no-such-option", "--batch"},
+                                              {"--batch", "--client"}}) {
+            r = RunProgram(args, pe);
+            QCOMPARE(r.status, 2);
+            QVERIFY2(r.err.startsWith(u"zorvane-filer: "_s), qPrintable(r.err));
+            QVERIFY2(!loadedWidgets(), qPrintable(args.join(' ')));
+        }
 
         const QString alone = env.Root() + u"/alone/zorvane-filer"_s;
         QVERIFY(QDir().mkpath(QFileInfo(alone).path()));
