@@ -145,34 +145,6 @@ class TestConnectionString : public QObject {
         QCOMPARE(p.odbcConnectionString, expected);
     }
 
-    // What SQL Server is sent, reasoned from its rules (there is none to run them here):
-    // literals with Hebrew are N'...', a bound LIKE pattern keeps "[" ordinary and "%" and
-    // "_" wildcards; names, ASCII literals and literals that look like SQL stay as they are.
-    void sqlServerText_data() {
-        QTest::addColumn<QString>("tsql");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("bound patterns of a list")
-            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE ? OR [F_NAME] not like  ?"_s
-            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE REPLACE(?, '[', '[[]') OR "
-               "[F_NAME] not like  REPLACE(?, '[', '[[]')"_s;
-        QTest::newRow("a pattern with its own escape")
-            << u"SELECT * FROM T WHERE [A] LIKE ? ESCAPE '!'"_s
-            << u"SELECT * FROM T WHERE [A] LIKE REPLACE(?, '[', '[[]') ESCAPE '!'"_s;
-        QTest::newRow("a value, a name and a literal are no patterns")
-            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s
-            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s;
-        QTest::newRow("Hebrew literals national")
-            << u"UPDATE T SET [A]='שלום', [B]=N'כבר', [C]='ab''ג''', [D]='plain', [E]=''"_s
-            << u"UPDATE T SET [A]=N'שלום', [B]=N'כבר', [C]=N'ab''ג''', [D]='plain', [E]=''"_s;
-        QTest::newRow("a word ending in N before a literal")
-            << u"SELECT * FROM T WHERE [A] IN('א')"_s << u"SELECT * FROM T WHERE [A] IN(N'א')"_s;
-    }
-    void sqlServerText() {
-        QFETCH(QString, tsql);
-        QFETCH(QString, expected);
-        QCOMPARE(AdaptForSqlServer(tsql), expected);
-    }
-
     // Dates are bound as text: on SQL Server in the form every login's language reads alike.
     void boundDates_data() {
         QTest::addColumn<int>("engine");
@@ -201,40 +173,72 @@ class TestConnectionString : public QObject {
             3706L);
     }
 
-    // The server tests run the suite's texts on a real server; these are the rewrites whose
-    // exact form matters.
-    void adapter_data() {
+    // The server tests run the suite's texts on a real PostgreSQL; these are the rewrites
+    // whose exact form matters. What SQL Server is sent is reasoned from its rules (there is
+    // none here): literals with Hebrew are N'...', a bound LIKE pattern keeps "[" ordinary
+    // and "%" and "_" wildcards; names, ASCII literals and literals that look like SQL stay.
+    void rewrites_data() {
+        QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("tsql");
         QTest::addColumn<QString>("expected");
         QTest::newRow("brackets inside a text kept")
+            << int(Engine::Postgres)
             << u"SELECT * FROM DOCS WHERE [FullName]='\\DOCS\\[1]\\a''b.doc'"_s
             << u"SELECT * FROM DOCS WHERE FullName='\\DOCS\\[1]\\a''b.doc'"_s;
         QTest::newRow("LIKE without case, no escape")
+            << int(Engine::Postgres)
             << u"SELECT * FROM [CLIENT] WHERE [NUM] LIKE '%a[b]%' OR [F_NAME] LIKE N'%a\\b%'"_s
             << u"SELECT * FROM CLIENT WHERE NUM::text ILIKE '%a[b]%' ESCAPE '' OR F_NAME::text "
                "ILIKE N'%a\\b%' ESCAPE ''"_s;
         QTest::newRow("LIKE with its own escape, or a column")
+            << int(Engine::Postgres)
             << u"SELECT * FROM T WHERE [A] LIKE '%!%%' ESCAPE '!' AND [B] LIKE [C] AND 'x'=[D]"_s
             << u"SELECT * FROM T WHERE A::text ILIKE '%!%%' ESCAPE '!' AND B::text ILIKE C AND "
                "'x'=D"_s;
-        QTest::newRow("TOP becomes LIMIT") << u"SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC"_s
-                                           << u"SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1"_s;
+        QTest::newRow("TOP becomes LIMIT")
+            << int(Engine::Postgres) << u"SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC"_s
+            << u"SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1"_s;
         QTest::newRow("NOT LIKE, LIKE inside a text")
-            << u"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'"_s
+            << int(Engine::Postgres) << u"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'"_s
             << u"SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]' ESCAPE ''"_s;
         QTest::newRow("bound values, a bound pattern without escape")
+            << int(Engine::Postgres)
             << u"SELECT * FROM [T] WHERE [A]=? AND [B] LIKE ? AND [C] LIKE ? ESCAPE '!' AND "
                "'?'=[D]"_s
             << u"SELECT * FROM T WHERE A=? AND B::text ILIKE ? ESCAPE '' AND C::text ILIKE ? "
                "ESCAPE '!' AND '?'=D"_s;
-        QTest::newRow("LIKE inside a word") << u"SELECT LIKES FROM T"_s << u"SELECT LIKES FROM T"_s;
+        QTest::newRow("LIKE inside a word")
+            << int(Engine::Postgres) << u"SELECT LIKES FROM T"_s << u"SELECT LIKES FROM T"_s;
         QTest::newRow("bracketed name with a blank")
-            << u"SELECT [My Col] FROM T"_s << u"SELECT \"my col\" FROM T"_s;
+            << int(Engine::Postgres) << u"SELECT [My Col] FROM T"_s
+            << u"SELECT \"my col\" FROM T"_s;
+        QTest::newRow("SQL Server: bound patterns of a list")
+            << int(Engine::SqlServer)
+            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE ? OR [F_NAME] not like  ?"_s
+            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE REPLACE(?, '[', '[[]') OR "
+               "[F_NAME] not like  REPLACE(?, '[', '[[]')"_s;
+        QTest::newRow("SQL Server: a pattern with its own escape")
+            << int(Engine::SqlServer) << u"SELECT * FROM T WHERE [A] LIKE ? ESCAPE '!'"_s
+            << u"SELECT * FROM T WHERE [A] LIKE REPLACE(?, '[', '[[]') ESCAPE '!'"_s;
+        QTest::newRow("SQL Server: a value, a name and a literal are no patterns")
+            << int(Engine::SqlServer)
+            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s
+            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s;
+        QTest::newRow("SQL Server: Hebrew literals national")
+            << int(Engine::SqlServer)
+            << u"UPDATE T SET [A]='שלום', [B]=N'כבר', [C]='ab''ג''', [D]='plain', [E]=''"_s
+            << u"UPDATE T SET [A]=N'שלום', [B]=N'כבר', [C]=N'ab''ג''', [D]='plain', [E]=''"_s;
+        QTest::newRow("SQL Server: a word ending in N before a literal")
+            << int(Engine::SqlServer) << u"SELECT * FROM T WHERE [A] IN('א')"_s
+            << u"SELECT * FROM T WHERE [A] IN(N'א')"_s;
     }
-    void adapter() {
+    void rewrites() {
+        QFETCH(int, engine);
         QFETCH(QString, tsql);
         QFETCH(QString, expected);
-        QCOMPARE(AdaptForPostgres(tsql), expected);
+        QCOMPARE(
+            Engine(engine) == Engine::Postgres ? AdaptForPostgres(tsql) : AdaptForSqlServer(tsql),
+            expected);
     }
 };
 
