@@ -65,3 +65,18 @@ function(zv_pg_fixture)
         SKIP_RETURN_CODE 77 TIMEOUT 60)
     set_tests_properties(pg_cluster_stop PROPERTIES FIXTURES_CLEANUP pg LABELS server TIMEOUT 60)
 endfunction()
+
+# zv_add_odbc_run(NAME): the server test NAME run once more as NAME_odbc, on the same cluster
+# reached through unixODBC and psqlODBC (ZV_PG_ODBC_DRIVER, tests/support/test_server.h):
+# the program then chooses its texts by the server the driver reaches. Without the driver
+# the run skips, and fails with CI=true.
+find_file(ZV_PSQLODBC psqlodbcw.so
+    PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/odbc /usr/lib/odbc /usr/lib64 NO_DEFAULT_PATH)
+function(zv_add_odbc_run name)
+    get_test_property(${name} TIMEOUT timeout)
+    get_test_property(${name} LABELS labels)
+    get_test_property(${name} ENVIRONMENT environment)
+    add_test(NAME ${name}_odbc COMMAND ${name} -platform offscreen)
+    set_tests_properties(${name}_odbc PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
+        FIXTURES_REQUIRED pg ENVIRONMENT "${environment};ZV_PG_ODBC_DRIVER=${ZV_PSQLODBC}")
+endfunction()

@@ -6,8 +6,11 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlIndex>
+#include <QSqlResult>
 
+#include "data/odbc_diagnostics.h"
 #include "data/pg_dialect.h"
+#include "data/sqlserver_dialect.h"
 
 namespace zv {
 
@@ -39,7 +42,7 @@ QString Connection::EngineSql(const QString& sql) const {
         case Engine::Postgres:
             return AdaptForPostgres(sql);
         case Engine::SqlServer:
-            break;
+            return AdaptForSqlServer(sql);
     }
     return sql;
 }
@@ -58,13 +61,13 @@ QSqlQuery Connection::Run(const QString& engineSql, const QVariantList& values) 
         ok = q.prepare(engineSql);
         if (ok) {
             for (const QVariant& v : values) {
-                q.addBindValue(ToEngine(v));
+                q.addBindValue(ToEngine(engine_, v));
             }
             ok = q.exec();
         }
     }
     if (!ok) {
-        const VbError error = EngineError(engine_, q.lastError());
+        const VbError error = Failure(q.lastError(), q.result()->handle(), OdbcHandle::Statement);
         if (engine_ == Engine::Postgres && transaction_ == Transaction::Open) {
             Db().rollback();
             transaction_ = Transaction::Failed;
@@ -78,7 +81,7 @@ void Connection::Begin() {
     if (engine_ == Engine::Sqlite) {
         Run(QStringLiteral("BEGIN IMMEDIATE"));
     } else if (QSqlDatabase db = Db(); !db.transaction()) {
-        throw EngineError(engine_, db.lastError());
+        throw Failure(db.lastError(), db.driver()->handle(), OdbcHandle::Connection);
     }
     transaction_ = Transaction::Open;
 }
@@ -105,7 +108,7 @@ void Connection::Commit() {
         } else {
             Rollback();
         }
-        throw EngineError(engine_, error);
+        throw Failure(error, db.driver()->handle(), OdbcHandle::Connection);
     }
     transaction_ = Transaction::None;
 }
@@ -189,18 +192,31 @@ QStringList Connection::KeyColumns(const QString& table) const {
     return columns;
 }
 
-QVariant Connection::ToEngine(const QVariant& value) {
+VbError Connection::Failure(const QSqlError& error, const QVariant& handle, OdbcHandle kind) const {
+    // PostgreSQL's errors are told apart by their SQLSTATE, which Qt's ODBC driver drops.
+    if (engine_ == Engine::Postgres && Db().driverName() == QLatin1String("QODBC")) {
+        return EngineError(engine_, QSqlError(error.driverText(), error.databaseText(),
+                                              error.type(), OdbcSqlState(handle, kind)));
+    }
+    return EngineError(engine_, error);
+}
+
+QVariant Connection::ToEngine(Engine engine, const QVariant& value) {
     if (!value.isValid() || value.isNull()) {
         return value;
     }
+    // SQL Server reads "yyyy-MM-dd HH:mm:ss" into a datetime by the login's language (a
+    // dmy login swaps day and month); with the "T" it reads it the same for every login.
+    const QString dateTimeForm = engine == Engine::SqlServer
+                                     ? QStringLiteral("yyyy-MM-ddTHH:mm:ss")
+                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss");
     switch (value.typeId()) {
         case QMetaType::Bool:
             return value.toBool() ? 1 : 0;
         case QMetaType::QDateTime:
-            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return value.toDateTime().toString(dateTimeForm);
         case QMetaType::QDate:
-            return value.toDate().toString(QStringLiteral("yyyy-MM-dd")) +
-                   QStringLiteral(" 00:00:00");
+            return QDateTime(value.toDate(), QTime(0, 0)).toString(dateTimeForm);
         default:
             return value;
     }

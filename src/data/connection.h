@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include "data/data_errors.h"
+#include "data/odbc_diagnostics.h"
 
 namespace zv {
 
@@ -21,6 +22,8 @@ class Connection {
 
     const QString& Name() const { return name_; }
     Engine GetEngine() const { return engine_; }
+    // The engine an ODBC connection turned out to reach.
+    void SetEngine(Engine engine) { engine_ = engine; }
     QSqlDatabase Db() const;
 
     // The text as the engine receives it.
@@ -46,13 +49,16 @@ class Connection {
     QStringList KeyColumns(const QString& table) const;
 
     // How the engine stores a value bound from the program: Booleans as 1/0, dates as
-    // "yyyy-MM-dd HH:mm:ss".
-    static QVariant ToEngine(const QVariant& value);
+    // "yyyy-MM-dd HH:mm:ss" (SQL Server: "yyyy-MM-ddTHH:mm:ss").
+    static QVariant ToEngine(Engine engine, const QVariant& value);
     // A value read from a column of a file database, by the column's declared type:
     // DATE/TIME columns give QDateTime, BOOLEAN/BIT/YESNO columns give bool.
     static QVariant FromSqlite(const QVariant& value, const QString& declaredType);
 
   private:
+    // The error of a failed statement or transaction, read from the ODBC handle too.
+    VbError Failure(const QSqlError& error, const QVariant& handle, OdbcHandle kind) const;
+
     enum class Transaction { None, Open, Failed };
 
     QString name_;

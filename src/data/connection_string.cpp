@@ -43,10 +43,13 @@ QString GetConnectionByDbName(const QString& dbName) {
     return s;
 }
 
-QString SqlServerOdbcDriver() {
+QString OdbcDriverName() {
     const QString configured = qEnvironmentVariable("ZORVANE_ODBC_DRIVER").trimmed();
     if (!configured.isEmpty()) {
         return configured;
+    }
+    if (!OdbcDriver().trimmed().isEmpty()) {
+        return OdbcDriver().trimmed();
     }
     return QStringLiteral(ZV_DEFAULT_ODBC_DRIVER);
 }
@@ -99,14 +102,20 @@ QHash<QString, QString> SplitPairs(const QString& s) {
     return pairs;
 }
 
-// ODBC values holding separators or braces go in braces, with "}" doubled.
-QString OdbcValue(const QString& v) {
-    if (!v.contains(QRegularExpression(QStringLiteral("[;{}=]"))) && v.trimmed() == v) {
-        return v;
-    }
-    QString escaped = v;
+// An ODBC value in braces, "}" doubled: it may then hold ";", "=", blanks and braces.
+QString OdbcBraced(const QString& value) {
+    QString escaped = value;
     escaped.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + escaped + QLatin1Char('}');
+}
+
+// ODBC values holding separators, braces or outer blanks go in braces, with "}" doubled.
+QString OdbcValue(const QString& v) {
+    static const QRegularExpression special(QStringLiteral("[;{}=]"));
+    if (!v.contains(special) && v.trimmed() == v) {
+        return v;
+    }
+    return OdbcBraced(v);
 }
 
 // "host", "host,port" or a socket folder, optionally followed by ",port".
@@ -121,10 +130,18 @@ void SplitDataSource(const QString& dataSource, ServerConnectionParams& p) {
     }
 }
 
-bool IsSqlServerProvider(const QString& provider) {
+// The OLE DB providers of SQL Server, and the one of any ODBC driver.
+bool IsOdbcProvider(const QString& provider) {
     const QString p = provider.trimmed().toUpper();
     return p == QLatin1String("SQLOLEDB") || p.startsWith(QLatin1String("SQLOLEDB.")) ||
-           p.startsWith(QLatin1String("SQLNCLI")) || p.startsWith(QLatin1String("MSOLEDBSQL"));
+           p.startsWith(QLatin1String("SQLNCLI")) || p.startsWith(QLatin1String("MSOLEDBSQL")) ||
+           p == QLatin1String("MSDASQL") || p.startsWith(QLatin1String("MSDASQL."));
+}
+
+// Microsoft's drivers read "host,port" and know MARS; FreeTDS and psqlODBC take the port
+// as a keyword of its own.
+bool IsMicrosoftDriver(const QString& driver) {
+    return driver.contains(QLatin1String("SQL Server"), Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -146,22 +163,16 @@ ServerConnectionParams ParseConnectionString(const QString& connectionString) {
         p.driver = QStringLiteral("QPSQL");
         return p;
     }
-    if (!IsSqlServerProvider(provider)) {
+    if (!IsOdbcProvider(provider)) {
         throw VbError(err::AdoProviderNotFound,
                       QStringLiteral("Provider cannot be found. It may not be properly "
                                      "installed. (%1)")
                           .arg(provider));
     }
     p.driver = QStringLiteral("QODBC");
-    const QString driver = SqlServerOdbcDriver();
-    QString odbc = QStringLiteral("DRIVER={") + driver + QStringLiteral("};");
-    // FreeTDS takes the port as a key of its own; Microsoft's drivers take "host,port".
-    if (driver.compare(QLatin1String("FreeTDS"), Qt::CaseInsensitive) == 0) {
-        odbc += QStringLiteral("SERVER=") + OdbcValue(p.host) + QLatin1Char(';');
-        if (p.port > 0) {
-            odbc += QStringLiteral("PORT=") + QString::number(p.port) + QLatin1Char(';');
-        }
-    } else {
+    const QString driver = OdbcDriverName();
+    QString odbc = QStringLiteral("DRIVER=") + OdbcBraced(driver) + QLatin1Char(';');
+    if (IsMicrosoftDriver(driver)) {
         const QString server =
             p.port > 0 ? p.host + QLatin1Char(',') + QString::number(p.port) : p.host;
         odbc += QStringLiteral("SERVER=") + OdbcValue(server) + QLatin1Char(';');
@@ -169,10 +180,24 @@ ServerConnectionParams ParseConnectionString(const QString& connectionString) {
                 .compare(QLatin1String("True"), Qt::CaseInsensitive) == 0) {
             odbc += QStringLiteral("MARS_Connection=yes;");
         }
+    } else {
+        odbc += QStringLiteral("SERVER=") + OdbcValue(p.host) + QLatin1Char(';');
+        if (p.port > 0) {
+            odbc += QStringLiteral("PORT=") + QString::number(p.port) + QLatin1Char(';');
+        }
     }
+    // The database is named here, so that no USE is needed (Azure SQL Database refuses it).
     odbc += QStringLiteral("DATABASE=") + OdbcValue(p.database) + QLatin1Char(';');
     odbc += QStringLiteral("UID=") + OdbcValue(p.user) + QLatin1Char(';');
     odbc += QStringLiteral("PWD=") + OdbcValue(p.password) + QLatin1Char(';');
+    // The installation's own keywords come last, as written (ODBC syntax).
+    QString extra = OdbcKeywords().trimmed();
+    while (extra.startsWith(QLatin1Char(';'))) {
+        extra.remove(0, 1);
+    }
+    if (!extra.isEmpty()) {
+        odbc += extra.endsWith(QLatin1Char(';')) ? extra : extra + QLatin1Char(';');
+    }
     p.odbcConnectionString = odbc;
     return p;
 }

@@ -27,14 +27,15 @@ struct ServerConnectionParams {
     QString odbcConnectionString;
 };
 
-// Provider SQLOLEDB, SQLNCLI*, MSOLEDBSQL* map to QODBC with a SQL Server ODBC driver;
-// Provider PostgreSQL maps to QPSQL. Keys compare without case. An unknown provider is
-// error 3706.
+// Provider SQLOLEDB, SQLNCLI*, MSOLEDBSQL* (SQL Server) and MSDASQL (any ODBC driver) map to
+// QODBC with the driver of OdbcDriverName(); Provider PostgreSQL maps to QPSQL. Keys compare
+// without case. An unknown provider is error 3706. The ODBC string names the database and
+// the login, then adds the installation's OdbcKeywords as they are written.
 ServerConnectionParams ParseConnectionString(const QString& connectionString);
 
-// The ODBC driver used for SQL Server: the environment variable ZORVANE_ODBC_DRIVER when
-// set (so an installation can name its own driver without a rebuild), otherwise FreeTDS
+// The ODBC driver, a name of odbcinst.ini or the path of its library: the environment
+// variable ZORVANE_ODBC_DRIVER when set, else OdbcDriver of MSSQLSetting.INI, else FreeTDS
 // (on Windows: "SQL Server", which every Windows has).
-QString SqlServerOdbcDriver();
+QString OdbcDriverName();
 
 }  // namespace zv

@@ -105,12 +105,28 @@ std::unique_ptr<Database> Database::OpenConnectionString(const QString& connecti
         throw VbError(err::ServerGeneric,
                       e.databaseText().isEmpty() ? e.driverText() : e.databaseText());
     }
+    // The texts follow the server that the ODBC driver reached (SQL_DBMS_NAME), whatever
+    // the provider's name promised.
+    if (!postgres && db.driver()->dbmsType() == QSqlDriver::PostgreSQL) {
+        connection->SetEngine(Engine::Postgres);
+    }
     return std::unique_ptr<Database>(new Database(DbKind::Server, std::move(connection)));
 }
 
 std::unique_ptr<Database> Database::OpenServer(const QString& name) {
     auto db = OpenConnectionString(GetConnectionByDbName(name));
-    db->Execute(QStringLiteral("USE ") + name + VolnaGlobNum());
+    // The connection string names the database; nothing is sent to change it (SQL Server's
+    // USE is refused by Azure SQL Database), but a driver that went elsewhere is caught.
+    const QString wanted = name + VolnaGlobNum();
+    QSqlQuery q = db->Query(db->IsPostgres() ? QStringLiteral("SELECT current_database()")
+                                             : QStringLiteral("SELECT DB_NAME()"));
+    const QString reached = q.next() ? q.value(0).toString() : QString();
+    q.finish();
+    if (reached.compare(wanted, Qt::CaseInsensitive) != 0) {
+        throw VbError(
+            err::ServerCommand,
+            QStringLiteral("The connection reached database '%1', not '%2'.").arg(reached, wanted));
+    }
     return db;
 }
 

@@ -40,10 +40,13 @@ class Database {
     // A missing file is error 3024, never a new empty database. Writers wait on each other
     // up to kFileBusyTimeoutMs before a lock is error 3260.
     static std::unique_ptr<Database> OpenFile(const QString& file, const QString& connect = {});
-    // Logical database name ("MDOCS"): connects with GetConnectionByDbName(name) and then
-    // sends "USE " + name + VolnaGlobNum.
+    // Logical database name ("MDOCS"): connects with GetConnectionByDbName(name), which
+    // names the database name + VolnaGlobNum, and checks that the connection is on it
+    // (error -2147217900 otherwise). No USE is sent.
     static std::unique_ptr<Database> OpenServer(const QString& name);
-    // A server connection from a connection string alone, without USE (the list windows).
+    // A server connection from a connection string alone, without that check (the list
+    // windows). The texts sent follow the engine reached: an ODBC driver that reaches
+    // PostgreSQL gets the PostgreSQL texts.
     static std::unique_ptr<Database> OpenConnectionString(const QString& connectionString);
     // The logical database on the back-end its flag chooses: the server when onServer,
     // otherwise the file "\" + name + ".MDB".

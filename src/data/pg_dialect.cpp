@@ -2,31 +2,14 @@
 
 #include <QRegularExpression>
 
+#include "data/sql_parts.h"
+
 namespace zv {
 namespace {
-
-bool IsWordChar(QChar c) {
-    return c.isLetterOrNumber() || c == QLatin1Char('_');
-}
 
 bool IsPlainIdentifier(const QString& name) {
     static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     return plain.match(name).hasMatch();
-}
-
-QString Literal(const QString& text) {
-    QString t = text;
-    return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QStringLiteral("''")) +
-           QLatin1Char('\'');
-}
-
-// "USE name": the connection already names its database; fail unless it is that one.
-QString UseCheck(const QString& name) {
-    const QString message = QStringLiteral("Database '%1' is not the database of this connection.");
-    QString body = QStringLiteral("BEGIN IF current_database() <> ") + Literal(name) +
-                   QStringLiteral(" THEN RAISE EXCEPTION '%', ") + Literal(message.arg(name)) +
-                   QStringLiteral("; END IF; END");
-    return QStringLiteral("DO $zv$") + body + QStringLiteral("$zv$");
 }
 
 // The column before a LIKE (skipping NOT) gets "::text", as SQL Server converts numbers
@@ -37,7 +20,7 @@ void CastOperandBeforeLike(QString& out) {
         --end;
     }
     qsizetype start = end;
-    while (start > 0 && IsWordChar(out.at(start - 1))) {
+    while (start > 0 && IsSqlWordChar(out.at(start - 1))) {
         --start;
     }
     if (out.mid(start, end - start).compare(QLatin1String("NOT"), Qt::CaseInsensitive) == 0) {
@@ -46,7 +29,7 @@ void CastOperandBeforeLike(QString& out) {
             --end;
         }
         start = end;
-        while (start > 0 && IsWordChar(out.at(start - 1))) {
+        while (start > 0 && IsSqlWordChar(out.at(start - 1))) {
             --start;
         }
     }
@@ -61,20 +44,12 @@ bool FollowedByEscape(const QString& sql, qsizetype i) {
         ++i;
     }
     return sql.mid(i, 6).compare(QLatin1String("ESCAPE"), Qt::CaseInsensitive) == 0 &&
-           (i + 6 == sql.size() || !IsWordChar(sql.at(i + 6)));
+           (i + 6 == sql.size() || !IsSqlWordChar(sql.at(i + 6)));
 }
 
 }  // namespace
 
 QString AdaptForPostgres(const QString& tsql) {
-    static const QRegularExpression use(
-        QStringLiteral("^\\s*USE\\s+\\[?([^\\]\\s;]+)\\]?\\s*;?\\s*$"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch u = use.match(tsql);
-    if (u.hasMatch()) {
-        return UseCheck(u.captured(1));
-    }
-
     QString sql = tsql;
     QString limit;
     static const QRegularExpression top(QStringLiteral("^(\\s*SELECT\\s+)TOP\\s+(\\d+)\\s+"),
@@ -92,20 +67,9 @@ QString AdaptForPostgres(const QString& tsql) {
     for (qsizetype i = 0; i < n;) {
         const QChar c = sql.at(i);
         if (c == QLatin1Char('\'')) {
-            // A string literal, '' inside standing for one apostrophe.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == QLatin1Char('\'')) {
-                    if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += sql.mid(i, j + 1 - i);
-            i = j + 1;
+            const qsizetype end = SqlLiteralEnd(sql, i);
+            out += sql.mid(i, end - i);
+            i = end;
             if (patternNext && !FollowedByEscape(sql, i)) {
                 // A backslash in a pattern is an ordinary character, as on SQL Server.
                 out += QStringLiteral(" ESCAPE ''");
@@ -122,9 +86,9 @@ QString AdaptForPostgres(const QString& tsql) {
             out += IsPlainIdentifier(name) ? name
                                            : QLatin1Char('"') + name.toLower() + QLatin1Char('"');
             i = close + 1;
-        } else if (IsWordChar(c) && (i == 0 || !IsWordChar(sql.at(i - 1)))) {
+        } else if (IsSqlWordChar(c) && (i == 0 || !IsSqlWordChar(sql.at(i - 1)))) {
             qsizetype j = i;
-            while (j < n && IsWordChar(sql.at(j))) {
+            while (j < n && IsSqlWordChar(sql.at(j))) {
                 ++j;
             }
             const QString word = sql.mid(i, j - i);

@@ -1,9 +1,8 @@
 #pragma once
 // The few rewrites PostgreSQL needs to run the suite's T-SQL texts: "[name]" identifiers,
 // "SELECT TOP n", LIKE without regard to case (with the text conversion SQL Server makes
-// implicitly, and a backslash in the pattern an ordinary character) and "USE <db>", which
-// becomes a check that the connection is on that database. String literals are never
-// touched.
+// implicitly, and a backslash in the pattern an ordinary character). String literals are
+// never touched.
 
 #include <QString>
 

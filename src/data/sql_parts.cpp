@@ -65,4 +65,24 @@ std::array<QString, 3> GetSqlParts(const QString& sql, bool keepCase) {
     return {BracketTable(select), where, order};
 }
 
+bool IsSqlWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+qsizetype SqlLiteralEnd(const QString& sql, qsizetype open) {
+    const qsizetype n = sql.size();
+    qsizetype j = open + 1;
+    while (j < n) {
+        if (sql.at(j) == QLatin1Char('\'')) {
+            if (j + 1 < n && sql.at(j + 1) == QLatin1Char('\'')) {
+                j += 2;
+                continue;
+            }
+            return j + 1;
+        }
+        ++j;
+    }
+    return n;
+}
+
 }  // namespace zv

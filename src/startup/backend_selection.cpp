@@ -46,6 +46,8 @@ QString LoginSection(const QString& f) {
 void ReadServerLogin(const QString& f) {
     SetProvider(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("Provider"), f));
     SetDataSource(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("DataSource"), f));
+    SetOdbcDriver(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("OdbcDriver"), f));
+    SetOdbcKeywords(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("OdbcKeywords"), f));
     const QString section = LoginSection(f);
     SetUserID(ReadINI(section, QStringLiteral("UserID"), f));
     SetPassWord(ReadINI(section, QStringLiteral("PassWord"), f));

@@ -15,11 +15,11 @@ constexpr int16_t BM = 17;
 constexpr int16_t Docs = 25;
 }  // namespace module
 
-// Reads the login from MainPath/Def/MSSQLSetting.INI (section MSSQL, then the user's own
-// section, else the shared section "000") and this installation's MSql row of MAIN.MDB; a
-// row that puts a database on the server sets its flag. Everything stays on the files when
-// neither the row nor the file names a server, or when the row puts every database on the
-// files.
+// Reads the login from MainPath/Def/MSSQLSetting.INI (section MSSQL, with the ODBC driver
+// and keywords, then the user's own section, else the shared section "000") and this installation's
+// MSql row of MAIN.MDB; a row that puts a database on the server sets its flag. Everything stays on
+// the files when neither the row nor the file names a server, or when the row puts every database
+// on the files.
 //
 // Throws SettingsRefusal (startup/settings.h), naming the setting and its file, when the
 // settings say "server" and cannot be used: the row puts a database on the server and the

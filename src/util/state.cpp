@@ -7,7 +7,7 @@ struct State {
     QString mainPath, myUserName, myUser, volnaGlobNum;
     bool isDevelopmentRun = false;
     QString workDir, globalKeysFile;
-    QString provider, dataSource, userId, passWord;
+    QString provider, dataSource, userId, passWord, odbcDriver, odbcKeywords;
     bool isOffice = false, isDocs = false, isBM = false, isZorva = false;
     QString sourceExt, badFileChars;
     QString userCode;
@@ -49,6 +49,8 @@ ZV_STRING_VALUE(Provider, provider)
 ZV_STRING_VALUE(DataSource, dataSource)
 ZV_STRING_VALUE(UserID, userId)
 ZV_STRING_VALUE(PassWord, passWord)
+ZV_STRING_VALUE(OdbcDriver, odbcDriver)
+ZV_STRING_VALUE(OdbcKeywords, odbcKeywords)
 ZV_BOOL_VALUE(IsOffice, isOffice)
 ZV_BOOL_VALUE(IsDocs, isDocs)
 ZV_BOOL_VALUE(IsBM, isBM)

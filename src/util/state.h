@@ -34,6 +34,12 @@ const QString& UserID();
 void SetUserID(const QString& v);
 const QString& PassWord();
 void SetPassWord(const QString& v);
+// The ODBC driver (a name or the path of its library) and further keywords of the ODBC
+// connection string, from the same settings file
+const QString& OdbcDriver();
+void SetOdbcDriver(const QString& v);
+const QString& OdbcKeywords();
+void SetOdbcKeywords(const QString& v);
 bool IsOffice();
 void SetIsOffice(bool v);
 bool IsDocs();

@@ -1,9 +1,11 @@
-// The server connection string, its mapping onto Qt drivers, and the PostgreSQL rewrites
-// of the suite's T-SQL texts.
+// The server connection string, its mapping onto Qt drivers, and what the suite's T-SQL
+// texts and bound dates become for PostgreSQL and SQL Server.
 #include <QtTest>
 
+#include "data/connection.h"
 #include "data/connection_string.h"
 #include "data/pg_dialect.h"
+#include "data/sqlserver_dialect.h"
 #include "error_of.h"
 #include "util/state.h"
 
@@ -73,38 +75,96 @@ class TestConnectionString : public QObject {
             u"QPSQL|%1|ZORVA23|%2|%3"_s.arg(hostPort, user, password));
     }
 
-    // Each provider of SQL Server maps onto ODBC: FreeTDS takes the port as a key of its own,
-    // a driver named in ZORVANE_ODBC_DRIVER takes "host,port" and MARS.
-    void sqlServer_data() {
+    // Each provider of SQL Server, and MSDASQL, maps onto ODBC with the driver of the
+    // environment, else of MSSQLSetting.INI, else FreeTDS. Microsoft's drivers take
+    // "host,port" and MARS, the others the port as a keyword; the database is named in the
+    // string; the installation's keywords follow as written; values that could end or open
+    // a value go in braces with "}" doubled.
+    void odbc_data() {
         QTest::addColumn<QString>("provider");
         QTest::addColumn<QString>("dataSource");
-        QTest::addColumn<QByteArray>("driver");
-        QTest::addColumn<QString>("server");
-        QTest::newRow("FreeTDS") << u"SQLOLEDB"_s << u"db1"_s << QByteArray()
-                                 << u"DRIVER={FreeTDS};SERVER=db1;"_s;
-        QTest::newRow("FreeTDS, port") << u"SQLNCLI11"_s << u"db1,1444"_s << QByteArray()
-                                       << u"DRIVER={FreeTDS};SERVER=db1;PORT=1444;"_s;
-        QTest::newRow("FreeTDS, named instance")
-            << u"MSOLEDBSQL19"_s << u"db1\\SQLEXPRESS"_s << QByteArray()
-            << u"DRIVER={FreeTDS};SERVER=db1\\SQLEXPRESS;"_s;
-        QTest::newRow("provider with a version")
-            << u"SQLOLEDB.1"_s << u"db1"_s << QByteArray() << u"DRIVER={FreeTDS};SERVER=db1;"_s;
-        QTest::newRow("named driver, port")
-            << u"SQLOLEDB"_s << u"db1,1444"_s << QByteArray("ODBC Driver 18 for SQL Server")
-            << u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db1,1444;MARS_Connection=yes;"_s;
+        QTest::addColumn<QByteArray>("envDriver");
+        QTest::addColumn<QString>("iniDriver");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("keywords");
+        QTest::addColumn<QString>("expected");
+        const QString login = u"DATABASE=ZORVA23;UID=sa;PWD={a;b};"_s;
+        QTest::newRow("FreeTDS") << u"SQLOLEDB"_s << u"db1"_s << QByteArray() << QString()
+                                 << u"sa"_s << u"a;b"_s << QString()
+                                 << u"DRIVER={FreeTDS};SERVER=db1;"_s + login;
+        QTest::newRow("FreeTDS, port")
+            << u"SQLNCLI11"_s << u"db1,1444"_s << QByteArray() << QString() << u"sa"_s << u"a;b"_s
+            << QString() << u"DRIVER={FreeTDS};SERVER=db1;PORT=1444;"_s + login;
+        QTest::newRow("FreeTDS, named instance, provider with a version")
+            << u"SQLOLEDB.1"_s << u"db1\\SQLEXPRESS"_s << QByteArray() << QString() << u"sa"_s
+            << u"a;b"_s << QString() << u"DRIVER={FreeTDS};SERVER=db1\\SQLEXPRESS;"_s + login;
+        QTest::newRow("Driver 18 of the settings, its keywords")
+            << u"MSOLEDBSQL19"_s << u"db1,1444"_s << QByteArray()
+            << u"ODBC Driver 18 for SQL Server"_s << u"sa"_s << u"a;b"_s
+            << u" ;Encrypt=yes;TrustServerCertificate=yes "_s
+            << u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db1,1444;MARS_Connection=yes;"_s +
+                   login + u"Encrypt=yes;TrustServerCertificate=yes;"_s;
+        QTest::newRow("the environment's driver before the settings'")
+            << u"SQLOLEDB"_s << u"db1"_s << QByteArray("ODBC Driver 17 for SQL Server")
+            << u"FreeTDS"_s << u"sa"_s << u"a;b"_s << QString()
+            << u"DRIVER={ODBC Driver 17 for SQL Server};SERVER=db1;MARS_Connection=yes;"_s + login;
+        QTest::newRow("psqlODBC by its path, socket folder and port")
+            << u"MSDASQL"_s << u"/run/postgresql,5432"_s << QByteArray()
+            << u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s << u"sa"_s << u"a;b"_s
+            << u"SSLMode=disable;"_s
+            << u"DRIVER={/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so};SERVER=/run/postgresql;"
+               "PORT=5432;"_s +
+                   login + u"SSLMode=disable;"_s;
+        QTest::newRow("hostile values")
+            << u"SQLOLEDB"_s << u"db;1"_s << QByteArray() << u"My}Driver"_s << u" {sa"_s
+            << u"p}w;x=y{"_s << QString()
+            << u"DRIVER={My}}Driver};SERVER={db;1};DATABASE=ZORVA23;UID={ {sa};"
+               "PWD={p}}w;x=y{};"_s;
+        QTest::newRow("no password")
+            << u"SQLOLEDB"_s << u"db1"_s << QByteArray() << QString() << u"sa"_s << QString()
+            << QString() << u"DRIVER={FreeTDS};SERVER=db1;DATABASE=ZORVA23;UID=sa;PWD=;"_s;
     }
-    void sqlServer() {
+    void odbc() {
         QFETCH(QString, provider);
         QFETCH(QString, dataSource);
-        QFETCH(QByteArray, driver);
-        QFETCH(QString, server);
-        qputenv("ZORVANE_ODBC_DRIVER", driver);
+        QFETCH(QByteArray, envDriver);
+        QFETCH(QString, iniDriver);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        QFETCH(QString, keywords);
+        QFETCH(QString, expected);
+        qputenv("ZORVANE_ODBC_DRIVER", envDriver);
+        SetOdbcDriver(iniDriver);
+        SetOdbcKeywords(keywords);
         const ServerConnectionParams p =
-            ParseConnectionString(ConnectionOf(provider, dataSource, u"sa"_s, u"a;b"_s));
+            ParseConnectionString(ConnectionOf(provider, dataSource, user, password));
         qunsetenv("ZORVANE_ODBC_DRIVER");
         QCOMPARE(p.driver, u"QODBC"_s);
         QCOMPARE(p.connectTimeout, 30);
-        QCOMPARE(p.odbcConnectionString, server + u"DATABASE=ZORVA23;UID=sa;PWD={a;b};"_s);
+        QCOMPARE(p.odbcConnectionString, expected);
+    }
+
+    // Dates are bound as text: on SQL Server in the form every login's language reads alike.
+    void boundDates_data() {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("bound");
+        const QDateTime moment(QDate(2026, 3, 5), QTime(14, 30, 15));
+        QTest::newRow("SQL Server, date and time")
+            << int(Engine::SqlServer) << QVariant(moment) << QVariant(u"2026-03-05T14:30:15"_s);
+        QTest::newRow("SQL Server, day") << int(Engine::SqlServer) << QVariant(moment.date())
+                                         << QVariant(u"2026-03-05T00:00:00"_s);
+        QTest::newRow("PostgreSQL")
+            << int(Engine::Postgres) << QVariant(moment) << QVariant(u"2026-03-05 14:30:15"_s);
+        QTest::newRow("file, day")
+            << int(Engine::Sqlite) << QVariant(moment.date()) << QVariant(u"2026-03-05 00:00:00"_s);
+    }
+    void boundDates() {
+        QFETCH(int, engine);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, bound);
+        QCOMPARE(Connection::ToEngine(Engine(engine), value), bound);
     }
 
     void otherProviderRefused() {
@@ -113,44 +173,72 @@ class TestConnectionString : public QObject {
             3706L);
     }
 
-    // The server tests run the suite's texts on a real server; these are the rewrites whose
-    // exact form matters.
-    void adapter_data() {
+    // The server tests run the suite's texts on a real PostgreSQL; these are the rewrites
+    // whose exact form matters. What SQL Server is sent is reasoned from its rules (there is
+    // none here): literals with Hebrew are N'...', a bound LIKE pattern keeps "[" ordinary
+    // and "%" and "_" wildcards; names, ASCII literals and literals that look like SQL stay.
+    void rewrites_data() {
+        QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("tsql");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("USE checks the database")
-            << u"USE MDOCS23"_s
-            << u"DO $zv$BEGIN IF current_database() <> 'MDOCS23' THEN RAISE EXCEPTION '%', "
-               "'Database ''MDOCS23'' is not the database of this connection.'; END IF; END$zv$"_s;
         QTest::newRow("brackets inside a text kept")
+            << int(Engine::Postgres)
             << u"SELECT * FROM DOCS WHERE [FullName]='\\DOCS\\[1]\\a''b.doc'"_s
             << u"SELECT * FROM DOCS WHERE FullName='\\DOCS\\[1]\\a''b.doc'"_s;
         QTest::newRow("LIKE without case, no escape")
+            << int(Engine::Postgres)
             << u"SELECT * FROM [CLIENT] WHERE [NUM] LIKE '%a[b]%' OR [F_NAME] LIKE N'%a\\b%'"_s
             << u"SELECT * FROM CLIENT WHERE NUM::text ILIKE '%a[b]%' ESCAPE '' OR F_NAME::text "
                "ILIKE N'%a\\b%' ESCAPE ''"_s;
         QTest::newRow("LIKE with its own escape, or a column")
+            << int(Engine::Postgres)
             << u"SELECT * FROM T WHERE [A] LIKE '%!%%' ESCAPE '!' AND [B] LIKE [C] AND 'x'=[D]"_s
             << u"SELECT * FROM T WHERE A::text ILIKE '%!%%' ESCAPE '!' AND B::text ILIKE C AND "
                "'x'=D"_s;
-        QTest::newRow("TOP becomes LIMIT") << u"SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC"_s
-                                           << u"SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1"_s;
+        QTest::newRow("TOP becomes LIMIT")
+            << int(Engine::Postgres) << u"SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC"_s
+            << u"SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1"_s;
         QTest::newRow("NOT LIKE, LIKE inside a text")
-            << u"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'"_s
+            << int(Engine::Postgres) << u"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'"_s
             << u"SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]' ESCAPE ''"_s;
         QTest::newRow("bound values, a bound pattern without escape")
+            << int(Engine::Postgres)
             << u"SELECT * FROM [T] WHERE [A]=? AND [B] LIKE ? AND [C] LIKE ? ESCAPE '!' AND "
                "'?'=[D]"_s
             << u"SELECT * FROM T WHERE A=? AND B::text ILIKE ? ESCAPE '' AND C::text ILIKE ? "
                "ESCAPE '!' AND '?'=D"_s;
-        QTest::newRow("LIKE inside a word") << u"SELECT LIKES FROM T"_s << u"SELECT LIKES FROM T"_s;
+        QTest::newRow("LIKE inside a word")
+            << int(Engine::Postgres) << u"SELECT LIKES FROM T"_s << u"SELECT LIKES FROM T"_s;
         QTest::newRow("bracketed name with a blank")
-            << u"SELECT [My Col] FROM T"_s << u"SELECT \"my col\" FROM T"_s;
+            << int(Engine::Postgres) << u"SELECT [My Col] FROM T"_s
+            << u"SELECT \"my col\" FROM T"_s;
+        QTest::newRow("SQL Server: bound patterns of a list")
+            << int(Engine::SqlServer)
+            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE ? OR [F_NAME] not like  ?"_s
+            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE REPLACE(?, '[', '[[]') OR "
+               "[F_NAME] not like  REPLACE(?, '[', '[[]')"_s;
+        QTest::newRow("SQL Server: a pattern with its own escape")
+            << int(Engine::SqlServer) << u"SELECT * FROM T WHERE [A] LIKE ? ESCAPE '!'"_s
+            << u"SELECT * FROM T WHERE [A] LIKE REPLACE(?, '[', '[[]') ESCAPE '!'"_s;
+        QTest::newRow("SQL Server: a value, a name and a literal are no patterns")
+            << int(Engine::SqlServer)
+            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s
+            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s;
+        QTest::newRow("SQL Server: Hebrew literals national")
+            << int(Engine::SqlServer)
+            << u"UPDATE T SET [A]='שלום', [B]=N'כבר', [C]='ab''ג''', [D]='plain', [E]=''"_s
+            << u"UPDATE T SET [A]=N'שלום', [B]=N'כבר', [C]=N'ab''ג''', [D]='plain', [E]=''"_s;
+        QTest::newRow("SQL Server: a word ending in N before a literal")
+            << int(Engine::SqlServer) << u"SELECT * FROM T WHERE [A] IN('א')"_s
+            << u"SELECT * FROM T WHERE [A] IN(N'א')"_s;
     }
-    void adapter() {
+    void rewrites() {
+        QFETCH(int, engine);
         QFETCH(QString, tsql);
         QFETCH(QString, expected);
-        QCOMPARE(AdaptForPostgres(tsql), expected);
+        QCOMPARE(
+            Engine(engine) == Engine::Postgres ? AdaptForPostgres(tsql) : AdaptForSqlServer(tsql),
+            expected);
     }
 };
 

@@ -53,23 +53,29 @@ class TestServer : public QObject {
     void init() {
         ResetState();
         SetVolnaGlobNum(options_.volnaGlobNum);
-        SetProvider(u"PostgreSQL"_s);
+        SetProvider(options_.serverOdbcDriver.isEmpty() ? u"PostgreSQL"_s : u"MSDASQL"_s);
+        SetOdbcDriver(options_.serverOdbcDriver);
         SetDataSource(options_.serverDataSource);
         SetUserID(options_.serverUser);
         QCOMPARE(Run(office_, kTables), QString());
     }
 
-    // Each open is a connection of its own to the catalogue of the connection string; USE
-    // may only name that database.
+    // Each open is a connection of its own to the catalogue of the connection string, in
+    // the texts of the server reached, whatever the provider. A driver that lands on another
+    // database (here psqlODBC taking the installation's own Database keyword) is refused.
     void opening() {
         auto db = Database::OpenServer(u"OFFICE"_s);
         QVERIFY(db->IsPostgres());
-        QCOMPARE(db->Handle().databaseName(), office_);
+        QSqlQuery q = db->Query(u"SELECT current_database()"_s);
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), office_);
         auto same = Database::Open(u"OFFICE"_s, true);
         QVERIFY(same->ConnectionName() != db->ConnectionName());
-        QCOMPARE(ErrorOf([&] { db->Execute(u"USE BM"_s + options_.volnaGlobNum); }),
-                 err::ServerCommand);
         QCOMPARE(ErrorOf([] { Database::OpenServer(u"PUB"_s); }), err::ServerGeneric);
+        if (!options_.serverOdbcDriver.isEmpty()) {
+            SetOdbcKeywords(u"Database=postgres"_s);
+            QCOMPARE(ErrorOf([] { Database::OpenServer(u"OFFICE"_s); }), err::ServerCommand);
+        }
     }
 
     // The server makes the key of a new row; GUpdate leaves the new row current (its key was

@@ -1,7 +1,8 @@
-// The PostgreSQL rewrites on any statement text. Besides not failing, they must leave every
-// complete string literal as it stands, in its order.
+// The PostgreSQL and SQL Server rewrites on any statement text. Besides not failing, they
+// must leave every complete string literal as it stands, in its order.
 
 #include "data/pg_dialect.h"
+#include "data/sqlserver_dialect.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -43,17 +44,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString sql = QString::fromUtf8(zv::fuzz::Bytes(data, size));
-    const QString out = zv::AdaptForPostgres(sql);
-    if (out.startsWith(QLatin1String("DO $zv$"))) {
-        return 0;  // a USE statement, replaced as a whole
-    }
-    qsizetype from = 0;
-    for (const QString& literal : Literals(sql)) {
-        const qsizetype at = out.indexOf(literal, from);
-        if (at < 0) {
-            zv::fuzz::Fail("string literals stay as they are", sql + QStringLiteral("\n=> ") + out);
+    for (const QString& out : {zv::AdaptForPostgres(sql), zv::AdaptForSqlServer(sql)}) {
+        qsizetype from = 0;
+        for (const QString& literal : Literals(sql)) {
+            const qsizetype at = out.indexOf(literal, from);
+            if (at < 0) {
+                zv::fuzz::Fail("string literals stay as they are",
+                               sql + QStringLiteral("\n=> ") + out);
+            }
+            from = at + literal.size();
         }
-        from = at + literal.size();
     }
     return 0;
 }

@@ -18,6 +18,12 @@ SampleOptions TestServerOptions() {
     const QString socket = QDir(host).filePath(QStringLiteral(".s.PGSQL.") + port);
     if (host.isEmpty() || port.isEmpty() || !QFileInfo::exists(socket))
         return options;
+    // The ODBC runs of the server tests reach the same cluster through this driver.
+    if (qEnvironmentVariableIsSet("ZV_PG_ODBC_DRIVER")) {
+        options.serverOdbcDriver = qEnvironmentVariable("ZV_PG_ODBC_DRIVER");
+        if (!QFileInfo::exists(options.serverOdbcDriver))
+            return options;
+    }
     options.serverDataSource = host + QLatin1Char(',') + port;
     options.serverUser = qEnvironmentVariable("ZV_PG_USER", QStringLiteral("postgres"));
     // The cluster is thrown away after the tests; a name left from a process of the same

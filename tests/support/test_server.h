@@ -1,6 +1,7 @@
 #pragma once
 // The PostgreSQL cluster of the server tests, as the CTest fixture "pg" announces it
-// (ZV_PG_HOST, ZV_PG_PORT, ZV_PG_USER; cmake/ZvTest.cmake).
+// (ZV_PG_HOST, ZV_PG_PORT, ZV_PG_USER; cmake/ZvTest.cmake), reached through the ODBC driver
+// of ZV_PG_ODBC_DRIVER when that is set (the tests' ODBC runs).
 
 #include <QString>
 
@@ -10,7 +11,8 @@ namespace zv {
 
 // Sample options on the test cluster, with a client number of their own so that tests
 // running at the same time use different server databases. serverDataSource stays empty
-// when the variables are not set or the cluster's socket is not there.
+// when the variables are not set, the cluster's socket is not there or the ODBC driver is
+// missing.
 SampleOptions TestServerOptions();
 // With CI=true a server test fails instead of skipping when the cluster is missing.
 bool ServerTestsRequired();

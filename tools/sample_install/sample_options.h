@@ -29,6 +29,9 @@ struct SampleOptions {
     // has none (a server that trusts its local users).
     QString serverLogin;
     QString serverLoginPassword;
+    // Reach the server through this ODBC driver (a name or the path of its library; Provider
+    // MSDASQL) instead of Provider PostgreSQL.
+    QString serverOdbcDriver;
     // Server databases of the same names are dropped first, ending their sessions; without
     // this, creating one that exists fails and nothing of it is touched.
     bool replaceServerDatabases = false;

@@ -214,11 +214,15 @@ void CreateServerDatabases(const SampleOptions& options) {
 void WriteServerSettingsFile(const QString& mainPath, const SampleOptions& options) {
     const QString path =
         PathIgnoringCase(QDir(mainPath).filePath(QStringLiteral("Def/MSSQLSetting.INI")));
-    const QString text =
-        QStringLiteral(
-            "[MSSQL]\r\nProvider=PostgreSQL\r\nDataSource=%1\r\n\r\n"
-            "[000]\r\nUserID=%2\r\nPassWord=%3\r\n")
-            .arg(options.serverDataSource, ServerLogin(options), options.serverLoginPassword);
+    const QString provider =
+        options.serverOdbcDriver.isEmpty()
+            ? QStringLiteral("Provider=PostgreSQL\r\n")
+            : QStringLiteral("Provider=MSDASQL\r\nOdbcDriver=%1\r\n").arg(options.serverOdbcDriver);
+    const QString text = QStringLiteral(
+                             "[MSSQL]\r\n%1DataSource=%2\r\n\r\n"
+                             "[000]\r\nUserID=%3\r\nPassWord=%4\r\n")
+                             .arg(provider, options.serverDataSource, ServerLogin(options),
+                                  options.serverLoginPassword);
     // It holds a password: made anew, readable by its owner alone.
     QFile f(path);
     if ((f.exists() && !f.remove()) ||

@@ -31,7 +31,8 @@ QStringList ExistingOnServer(const SampleOptions& options);
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data);
 void CreateServerDatabases(const SampleOptions& options);
 
-// MainPath/Def/MSSQLSetting.INI: provider PostgreSQL, the data source, and the
+// MainPath/Def/MSSQLSetting.INI: provider PostgreSQL (or MSDASQL and the options' ODBC
+// driver), the data source, and the
 // installation's login in the shared section "000"; readable by its owner alone.
 void WriteServerSettingsFile(const QString& mainPath, const SampleOptions& options);
 
