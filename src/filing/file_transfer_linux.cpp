@@ -7,41 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
-#include <atomic>
 #include <cerrno>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "filing/file_transfer.h"
+#include "filing/file_transfer_parts.h"
+#include "filing/file_transfer_posix.h"
 #include "filing/filing_os.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
 
 namespace zv {
 namespace {
-
-QByteArray Native(const QString& path) {
-    return QFile::encodeName(DiskPath(path));
-}
-
-QString FolderOf(const QString& path) {
-    return QFileInfo(DiskPath(path)).path();
-}
-
-// The runtime's error for a failed call on the way from source: a source that went away is
-// "file not found", as FileCopy says; a missing folder stays "path not found".
-[[noreturn]] void Fail(int code, const QString& source) {
-    struct stat st {};
-    if (code == ENOENT && ::stat(Native(source).constData(), &st) != 0) {
-        throw MakeError(err::FileNotFound);
-    }
-    throw FileSystemError(code);
-}
 
 // Failures of link() that a copy avoids: another file system, or one without links.
 bool LinkRefused(int code) {
@@ -56,20 +33,6 @@ mode_t NewFileMode() {
     return 0666 & ~mask;
 }
 
-const QString kTempPrefix = QStringLiteral(".zorvane-filer-");
-
-// A name of this process's own in folder, with the suffix given.
-QString OwnName(const QString& folder, const QString& suffix) {
-    static std::atomic<int> counter{0};
-    const ProcessId self = ThisProcess();
-    return folder + QLatin1Char('/') + kTempPrefix +
-           QStringLiteral("%1-%2-%3").arg(self.pid).arg(self.start).arg(counter++) + suffix;
-}
-
-QString TempPath(const QString& folder) {
-    return OwnName(folder, QStringLiteral(".part"));
-}
-
 // renameat2 without its flags: an older kernel, or a file system that does not take them.
 bool NoReplaceRefused(int code) {
     return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
@@ -80,8 +43,8 @@ bool NoReplaceRefused(int code) {
 // neither, the name taken by an empty file (O_EXCL) that the rename then replaces. Until
 // that rename a kill leaves the empty file, which the filing's journal settles.
 bool RenameNoReplace(const QString& from, const QString& to) {
-    const QByteArray f = Native(from);
-    const QByteArray t = Native(to);
+    const QByteArray f = NativePath(from);
+    const QByteArray t = NativePath(to);
     if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0) {
         return true;
     }
@@ -157,7 +120,7 @@ void CopyData(int in, int out, const QString& source) {
             for (ssize_t w = 0, at = 0; n > 0 && at < n; at += w) {
                 w = ::write(out, buffer.data() + at, size_t(n - at));
                 if (w < 0) {
-                    Fail(errno, source);
+                    FailFrom(errno, source);
                 }
             }
         }
@@ -166,7 +129,7 @@ void CopyData(int in, int out, const QString& source) {
             continue;
         }
         if (n < 0) {
-            Fail(errno, source);
+            FailFrom(errno, source);
         }
         if (n == 0) {
             return;
@@ -182,9 +145,9 @@ class WrittenCopy {
   public:
     WrittenCopy(const QString& source, const QString& folder, bool named) {
         // Never waits on a FIFO put in the source's place since it was looked at.
-        const Fd in(::open(Native(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        const Fd in(::open(NativePath(source).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (in.get() < 0) {
-            Fail(errno, source);
+            FailFrom(errno, source);
         }
         struct stat st {};
         if (::fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -193,24 +156,25 @@ class WrittenCopy {
         int out = -1;
 #ifdef O_TMPFILE
         if (!named) {
-            out = ::open(Native(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+            out = ::open(NativePath(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
             if (out < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-                Fail(errno, source);
+                FailFrom(errno, source);
             }
         }
 #endif
         if (out < 0) {
-            temp_ = TempPath(folder);
-            out = ::open(Native(temp_).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            temp_ = TempCopyPath(folder);
+            out = ::open(NativePath(temp_).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC,
+                         0666);
             if (out < 0) {
-                Fail(errno, source);
+                FailFrom(errno, source);
             }
         }
         fd_ = out;
         try {
             CopyData(in.get(), fd_, source);
             if (::fsync(fd_) != 0) {
-                Fail(errno, source);
+                FailFrom(errno, source);
             }
         } catch (...) {
             Discard();
@@ -233,12 +197,12 @@ class WrittenCopy {
             return;
         }
         const QByteArray from = QStringLiteral("/proc/self/fd/%1").arg(fd_).toUtf8();
-        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, Native(target).constData(),
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, NativePath(target).constData(),
                      AT_SYMLINK_FOLLOW) != 0) {
             if (errno == EEXIST) {
                 throw MakeError(err::FileAlreadyExists);
             }
-            Fail(errno, source);
+            FailFrom(errno, source);
         }
     }
 
@@ -249,7 +213,7 @@ class WrittenCopy {
             fd_ = -1;
         }
         if (!temp_.isEmpty()) {
-            ::unlink(Native(temp_).constData());
+            ::unlink(NativePath(temp_).constData());
             temp_.clear();
         }
     }
@@ -263,23 +227,23 @@ class WrittenCopy {
 // symbolic link, or its file has another name.
 bool Link(const QString& source, const QString& target) {
     struct stat st {};
-    if (::lstat(Native(source).constData(), &st) != 0) {
-        Fail(errno, source);
+    if (::lstat(NativePath(source).constData(), &st) != 0) {
+        FailFrom(errno, source);
     }
     if (!S_ISREG(st.st_mode) || st.st_nlink > 1) {
         return false;
     }
-    if (::linkat(AT_FDCWD, Native(source).constData(), AT_FDCWD, Native(target).constData(),
+    if (::linkat(AT_FDCWD, NativePath(source).constData(), AT_FDCWD, NativePath(target).constData(),
                  AT_SYMLINK_FOLLOW) == 0) {
         // The archived file is the folder's, not the source's private file.
-        ::chmod(Native(target).constData(), NewFileMode());
+        ::chmod(NativePath(target).constData(), NewFileMode());
         return true;
     }
     if (errno == EEXIST) {
         throw MakeError(err::FileAlreadyExists);
     }
     if (!LinkRefused(errno)) {
-        Fail(errno, source);
+        FailFrom(errno, source);
     }
     return false;
 }
@@ -299,12 +263,8 @@ Placement PlaceFile(const QString& source, const QString& target) {
     return {};
 }
 
-QString AsidePath(const QString& target) {
-    return OwnName(FolderOf(target), QStringLiteral(".old"));
-}
-
 void MoveAside(const QString& target, const QString& aside) {
-    if (::rename(Native(target).constData(), Native(aside).constData()) != 0) {
+    if (::rename(NativePath(target).constData(), NativePath(aside).constData()) != 0) {
         throw FileSystemError(errno);
     }
     SyncFolder(FolderOf(target));
@@ -318,73 +278,7 @@ void PutBack(const QString& aside, const QString& target) {
 void UndoPlace(const QString& source, const QString& target, const Placement& placement) {
     RemoveFile(target);
     if (placement.linked) {
-        ::chmod(Native(source).constData(), placement.sourceMode);
-    }
-}
-
-void RemoveAbandonedCopies(const QString& folder) {
-    static const QRegularExpression name(
-        QStringLiteral("^\\.zorvane-filer-(\\d+)-(\\d+)-\\d+\\.part$"));
-    const QDir dir(DiskPath(folder));
-    for (const QString& entry : dir.entryList({kTempPrefix + QLatin1Char('*')},
-                                              QDir::Files | QDir::Hidden | QDir::System)) {
-        const QRegularExpressionMatch m = name.match(entry);
-        if (m.hasMatch() && ProcessGone({ThisProcess().host, m.captured(1).toLongLong(),
-                                         m.captured(2).toULongLong()})) {
-            ::unlink(Native(dir.filePath(entry)).constData());
-        }
-    }
-}
-
-unsigned SourceMode(const QString& source) {
-    struct stat st {};
-    if (::stat(Native(source).constData(), &st) != 0) {
-        Fail(errno, source);
-    }
-    return st.st_mode & 07777;
-}
-
-QString FileIdentity(const QString& path) {
-    struct stat st {};
-    if (::lstat(Native(path).constData(), &st) != 0) {
-        return {};
-    }
-    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
-        .arg(st.st_dev)
-        .arg(st.st_ino)
-        .arg(st.st_size)
-        .arg(st.st_mtim.tv_sec)
-        .arg(st.st_mtim.tv_nsec)
-        .arg(st.st_ctim.tv_sec)
-        .arg(st.st_ctim.tv_nsec);
-}
-
-bool IsSameFile(const QString& a, const QString& b) {
-    std::error_code ec;
-    return std::filesystem::equivalent(Native(a).toStdString(), Native(b).toStdString(), ec);
-}
-
-bool SameContent(const QString& a, const QString& b) {
-    if (QFileInfo(DiskPath(a)).size() != QFileInfo(DiskPath(b)).size()) {
-        return false;
-    }
-    QFile fa(DiskPath(a));
-    QFile fb(DiskPath(b));
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
-        return false;
-    }
-    constexpr qint64 kChunk = 1 << 20;
-    while (!fa.atEnd()) {
-        if (fa.read(kChunk) != fb.read(kChunk)) {
-            return false;
-        }
-    }
-    return fb.atEnd();
-}
-
-void RemoveFile(const QString& path) {
-    if (::unlink(Native(path).constData()) != 0) {
-        throw FileSystemError(errno);
+        ::chmod(NativePath(source).constData(), placement.sourceMode);
     }
 }
 
