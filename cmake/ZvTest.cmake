@@ -86,24 +86,28 @@ function(zv_pg_fixture)
 endfunction()
 
 # Wine for the tests of the Windows build: a prefix of the build's own, made once by the
-# fixture wine_prefix before the first test, and the Qt and MinGW runtime DLLs on its path.
+# fixture wine_prefix before the first test, and the Qt, SQLite and MinGW runtime DLLs on its
+# path, linked into one folder (a path of several folders would need a ";", which a CTest
+# environment cannot hold).
 function(zv_wine_environment name)
     set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
+    set(dlls ${CMAKE_BINARY_DIR}/wine-dlls)
+    get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
     get_property(defined GLOBAL PROPERTY ZV_WINE_FIXTURE_DEFINED)
     if(NOT defined)
         set_property(GLOBAL PROPERTY ZV_WINE_FIXTURE_DEFINED TRUE)
         add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix}
             WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init)
         set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+        file(GLOB qt_dlls ${qt_prefix}/bin/*.dll)
+        file(MAKE_DIRECTORY ${dlls})
+        foreach(dll ${qt_dlls} ${ZV_MINGW_RUNTIME_DLLS})
+            get_filename_component(dll_name ${dll} NAME)
+            file(CREATE_LINK ${dll} ${dlls}/${dll_name} SYMBOLIC)
+        endforeach()
     endif()
     # Wine sees the host's root as drive Z:.
-    get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
-    set(wine_path)
-    foreach(dir ${qt_prefix}/bin ${ZV_MINGW_RUNTIME_DIRS})
-        string(REPLACE "/" "\\" dir "Z:${dir}")
-        list(APPEND wine_path ${dir})
-    endforeach()
-    string(REPLACE ";" "\\;" wine_path "${wine_path}")
+    string(REPLACE "/" "\\" wine_path "Z:${dlls}")
     string(REPLACE "/" "\\" plugins "Z:${qt_prefix}/plugins")
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
