@@ -1,4 +1,5 @@
-# Installation and the Debian package (scripts/package).
+# Installation, the Debian package (scripts/package) and the Windows installer (NSIS,
+# scripts/test-windows).
 #
 # The program loads its windows module from beside itself, so both live in one folder of
 # their own (with the sample installation tool, the search index tool and the script that
@@ -56,7 +57,30 @@ if(NOT WIN32)
         RENAME zorvane-filer)
 endif()
 
-set(CPACK_GENERATOR DEB)
+if(WIN32)
+    # Windows finds DLLs beside the program, and Qt its plugins in folders beside it.
+    get_filename_component(zv_qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+    foreach(module Core Gui Widgets Sql)
+        install(FILES ${zv_qt_prefix}/bin/Qt6${module}.dll DESTINATION ${ZV_PROGRAM_DIR})
+    endforeach()
+    install(FILES ${zv_qt_prefix}/bin/sqlite3.dll ${ZV_MINGW_RUNTIME_DLLS}
+        DESTINATION ${ZV_PROGRAM_DIR})
+    foreach(plugin platforms/qwindows.dll platforms/qoffscreen.dll sqldrivers/qsqlite.dll
+            sqldrivers/qsqlodbc.dll styles/qwindowsvistastyle.dll)
+        get_filename_component(folder ${plugin} DIRECTORY)
+        # The Qt of the tests may lack the windows platform (no OpenGL): offscreen serves.
+        if(EXISTS ${zv_qt_prefix}/plugins/${plugin})
+            install(FILES ${zv_qt_prefix}/plugins/${plugin}
+                DESTINATION ${ZV_PROGRAM_DIR}/${folder})
+        endif()
+    endforeach()
+endif()
+
+if(WIN32)
+    set(CPACK_GENERATOR NSIS)
+else()
+    set(CPACK_GENERATOR DEB)
+endif()
 set(CPACK_PACKAGE_NAME zorvane-filer)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Zorvane filing add-in <filer@zorvane.invalid>")
@@ -71,7 +95,14 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "without a window. Includes a tool that makes a sample installation to try it"
     "on, and one that adds the search index of the client and case lists to an"
     "installation.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zorvane filer")
+set(CPACK_NSIS_DISPLAY_NAME "Zorvane filer")
+set(CPACK_NSIS_PACKAGE_NAME "Zorvane filer")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The Debian package installs below /usr; the Windows installer into the folder chosen.
+if(NOT WIN32)
+    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+endif()
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

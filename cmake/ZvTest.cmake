@@ -1,17 +1,36 @@
-# zv_add_test(NAME SOURCES ... LIBS ... LABELS ... [FIXTURES ...] [TIMEOUT s])
+# zv_add_test(NAME SOURCES ... LIBS ... LABELS ... [FIXTURES ...] [TIMEOUT s]
+#             [WINDOWS_FUNCTIONS ...])
 # One QTest program registered with CTest, run offscreen. Labels say what a test needs:
 # unit (runs in its own process only), integration (starts a program of this build),
-# server (a PostgreSQL cluster); the e2e scripts (a real X server) have their own function.
+# server (a PostgreSQL cluster), linux-only (Linux's tools: shells, strace, mounts); the e2e
+# scripts (a real X server) have their own function. The Windows build runs its tests under
+# Wine, without the server and Linux-only ones, and of a program with WINDOWS_FUNCTIONS only
+# those test functions.
 function(zv_add_test name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;FIXTURES;WINDOWS_FUNCTIONS" ${ARGN})
+    if(WIN32 AND ("server" IN_LIST T_LABELS OR "linux-only" IN_LIST T_LABELS))
+        # Known to CMake and CTest, so that what the CMake files say of it still holds, but
+        # neither built nor run.
+        add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
+        target_link_libraries(${name} PRIVATE ${T_LIBS} zv_test_support Qt6::Test)
+        add_test(NAME ${name} COMMAND ${name})
+        set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" DISABLED TRUE)
+        return()
+    endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} zv_test_support Qt6::Test)
-    add_test(NAME ${name} COMMAND ${name} -platform offscreen)
+    if(NOT WIN32)
+        set(T_WINDOWS_FUNCTIONS)
+    endif()
+    add_test(NAME ${name} COMMAND ${name} -platform offscreen ${T_WINDOWS_FUNCTIONS})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT}
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ZV_TEST_BUILD_DIR=${CMAKE_BINARY_DIR}")
+    if(WIN32)
+        zv_wine_environment(${name})
+    endif()
     if(T_FIXTURES)
         set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED "${T_FIXTURES}")
     endif()
@@ -26,12 +45,12 @@ endfunction()
 # One test source built twice: NAME with FLAG=false on the file databases, NAME_server with
 # FLAG=true on the pg fixture's cluster. An integration test runs the built zorvane-filer.
 function(zv_add_test_on_both name flag)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS;WINDOWS_FUNCTIONS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
     zv_add_test(${name} SOURCES ${T_SOURCES} LIBS ${T_LIBS} LABELS ${T_LABELS}
-        TIMEOUT ${T_TIMEOUT})
+        TIMEOUT ${T_TIMEOUT} WINDOWS_FUNCTIONS ${T_WINDOWS_FUNCTIONS})
     zv_add_test(${name}_server SOURCES ${T_SOURCES} LIBS ${T_LIBS} LABELS ${T_LABELS} server
         FIXTURES pg TIMEOUT ${T_TIMEOUT})
     target_compile_definitions(${name} PRIVATE ${flag}=false)
@@ -79,4 +98,34 @@ function(zv_add_odbc_run name)
     add_test(NAME ${name}_odbc COMMAND ${name} -platform offscreen)
     set_tests_properties(${name}_odbc PROPERTIES LABELS "${labels}" TIMEOUT ${timeout}
         FIXTURES_REQUIRED pg ENVIRONMENT "${environment};ZV_PG_ODBC_DRIVER=${ZV_PSQLODBC}")
+endfunction()
+
+# Wine for the tests of the Windows build: a prefix of the build's own, made once by the
+# fixture wine_prefix before the first test, and the Qt, SQLite and MinGW runtime DLLs on its
+# path, linked into one folder (a path of several folders would need a ";", which a CTest
+# environment cannot hold).
+function(zv_wine_environment name)
+    set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
+    set(dlls ${CMAKE_BINARY_DIR}/wine-dlls)
+    get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+    get_property(defined GLOBAL PROPERTY ZV_WINE_FIXTURE_DEFINED)
+    if(NOT defined)
+        set_property(GLOBAL PROPERTY ZV_WINE_FIXTURE_DEFINED TRUE)
+        add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix}
+            WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init)
+        set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+        file(GLOB qt_dlls ${qt_prefix}/bin/*.dll)
+        file(MAKE_DIRECTORY ${dlls})
+        foreach(dll ${qt_dlls} ${ZV_MINGW_RUNTIME_DLLS})
+            get_filename_component(dll_name ${dll} NAME)
+            file(CREATE_LINK ${dll} ${dlls}/${dll_name} SYMBOLIC)
+        endforeach()
+    endif()
+    # Wine sees the host's root as drive Z:.
+    string(REPLACE "/" "\\" wine_path "Z:${dlls}")
+    string(REPLACE "/" "\\" plugins "Z:${qt_prefix}/plugins")
+    set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+        "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+        "WINEPATH=${wine_path}" "QT_PLUGIN_PATH=${plugins}")
 endfunction()

@@ -49,6 +49,11 @@ bool IsSameFile(const QString& a, const QString& b);
 // Whether two files hold the same bytes; the sizes are compared first.
 bool SameContent(const QString& a, const QString& b);
 
+// Whether another program holds source open so that it could not be deleted: Windows keeps
+// a file that is open without leave to delete it (a document open in its editor).
+// Never so elsewhere.
+bool SourceInUse(const QString& source);
+
 // Deletes a file; throws the runtime's VbError when it cannot.
 void RemoveFile(const QString& path);
 

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstdint>
 
 namespace zv {
 
@@ -37,7 +38,7 @@ class FileLock {
     FileLock& operator=(const FileLock&) = delete;
 
   private:
-    int fd_ = -1;
+    std::intptr_t handle_ = -1;  // a file descriptor, or a Windows HANDLE
 };
 
 }  // namespace zv

@@ -85,21 +85,22 @@ void WriteDurably(const QString& path, const QByteArray& data) {
 }
 
 FileLock::FileLock(const QString& path) {
-    fd_ = ::open(Native(path).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-    if (fd_ < 0) {
+    const int fd = ::open(Native(path).constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
+    if (fd < 0) {
         throw FileSystemError(errno);
     }
-    while (::flock(fd_, LOCK_EX) != 0) {
+    while (::flock(fd, LOCK_EX) != 0) {
         if (errno != EINTR) {
             const int code = errno;
-            ::close(fd_);
+            ::close(fd);
             throw FileSystemError(code);
         }
     }
+    handle_ = fd;
 }
 
 FileLock::~FileLock() {
-    ::close(fd_);
+    ::close(static_cast<int>(handle_));
 }
 
 }  // namespace zv

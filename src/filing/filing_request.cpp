@@ -325,6 +325,11 @@ bool Filing::BeginJournal() {
 // Puts the document at target. A name that something other than a filer took in the
 // meantime is a clash like any other.
 Filing::Placed Filing::Place() {
+    if (!inPlace_ && SourceInUse(path_)) {
+        Refuse(QStringLiteral("קובץ המקור פתוח בתוכנה אחרת ולא ניתן להעביר אותו, המסמך לא תויק :") +
+               kCrLf + path_ + kCrLf + QStringLiteral("יש לסגור את הקובץ ולתייק שוב."));
+        return Placed::Failed;
+    }
     if (inPlace_ || adopt_) {
         return Placed::Yes;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // The per-user settings store of the suite, addressed by application, section and key.
 // On Windows it is the registry branch the suite itself writes
-// (HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<App>\<Section>); elsewhere the
+// (HKEY_CURRENT_USER\Software\VB and VBA Program Settings\<App>\<Section>, or below the key
+// that ZORVANE_SETTINGS_KEY names instead of the second and third parts); elsewhere the
 // text file $XDG_CONFIG_HOME/zorvane/<application in lower case>.ini (~/.config when the
 // variable is not set) of "[Section]" and "Name=value" lines. Values are held raw, as the
 // registry holds them: quotes, ";", "," and "\" are ordinary characters, and only blanks

@@ -6,7 +6,10 @@ namespace zv {
 
 // The registry compares names without case, as the suite expects.
 QString SettingsStoreFile(const QString& app) {
-    return QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\") + app;
+    return QStringLiteral("HKEY_CURRENT_USER\\") +
+           qEnvironmentVariable("ZORVANE_SETTINGS_KEY",
+                                QStringLiteral("Software\\VB and VBA Program Settings")) +
+           QLatin1Char('\\') + app;
 }
 
 QString GetSetting(const QString& app, const QString& section, const QString& key,

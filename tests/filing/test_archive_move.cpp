@@ -399,6 +399,13 @@ void TestArchiveMove::refusedOrSettled_data() {
     row("name in another case replaced",
         {"--on-clash|overwrite", "file|DOC1001/A.PDF", 0, "DOC1001/A.PDF"});
     row("name replaced", {"--on-clash|overwrite", "file|DOC1001/a.pdf", 0, pdf});
+    // The source held open by another program, as an editor holds it: Windows would keep it
+    // from being deleted, so the filer there leaves it and says why.
+    if (ZV_SHARING_RULES) {
+        row("source open in another program", {"", "open", 1, "קובץ המקור פתוח בתוכנה אחרת"});
+    } else {
+        row("source open in another program", {"", "open", 0, pdf});
+    }
     if (!ZV_EXFAT) {
         row("archive folder in another case", {"", "docs", 0, "../docs/DOC1001/a.pdf"});
     }
@@ -442,9 +449,13 @@ void TestArchiveMove::refusedOrSettled() {
     const auto disk = ArchiveDisk(f, 16 << 20);
     ZV_REQUIRE_MACHINE(!disk || disk->Mounted(), kExfat);
     const QString source = f.Source(u"a.pdf"_s, "content");
+    std::optional<QFile> held;
     for (const QString& item : c.setup.split(';', Qt::SkipEmptyParts)) {
         const QStringList v = item.split('|');
-        if (v[0] == u"case"_s) {
+        if (v[0] == u"open"_s) {
+            held.emplace(source);
+            QVERIFY(held->open(QIODevice::ReadOnly));
+        } else if (v[0] == u"case"_s) {
             Execute(u"ZORVA"_s,
                     u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code) VALUES "
                     "('1001', 1, '%1', '%2', '%3')"_s.arg(v[1], v[2], v[3]));

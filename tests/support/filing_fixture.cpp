@@ -1,11 +1,5 @@
 #include "filing_fixture.h"
 
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -185,27 +179,6 @@ Unwritable::~Unwritable() {
     if (holds_) {
         Set(false);
     }
-}
-
-bool Unwritable::Set(bool on) const {
-    if (::geteuid() != 0) {
-        // A file is kept by its folder; a folder by its own permissions.
-        const QFileInfo info(path_);
-        const QString target = info.isDir() ? path_ : info.path();
-        return ::chmod(QFile::encodeName(target).constData(), on ? 0555 : 0755) == 0;
-    }
-    // Permissions do not stop root; the immutable attribute does, where the file system has it.
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK);
-    int flags = 0;
-    bool ok = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    if (ok) {
-        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    }
-    if (fd >= 0) {
-        ::close(fd);
-    }
-    return ok;
 }
 
 void QueueFilingDialog(ScriptedUi& ui, const DialogInput& input,

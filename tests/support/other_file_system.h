@@ -1,9 +1,7 @@
 #pragma once
 // File systems other than the archive's ext4 while the object lives: a tmpfs, for moves that
 // cross file systems and for a full disk, and an exFAT disk as offices bring from Windows.
-// Only root mounts.
-#include <sys/mount.h>
-
+// Only root mounts, and only on Linux.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +10,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include "machine.h"
 #include "run_tool.h"
 
 namespace zv::test {
@@ -38,11 +37,10 @@ class OtherFileSystem {
     // At a folder of its own, or at the folder given (made if missing).
     explicit OtherFileSystem(const char* options = "size=64m", const QString& at = {})
         : path_(at.isEmpty() ? dir_.path() : at),
-          mounted_(dir_.isValid() && QDir().mkpath(path_) &&
-                   ::mount("tmpfs", Native().constData(), "tmpfs", 0, options) == 0) {}
+          mounted_(dir_.isValid() && QDir().mkpath(path_) && MountTmpfs(path_, options)) {}
     ~OtherFileSystem() {
         if (mounted_) {
-            ::umount2(Native().constData(), MNT_DETACH);
+            Unmount(path_);
         }
     }
     OtherFileSystem(const OtherFileSystem&) = delete;
@@ -51,7 +49,6 @@ class OtherFileSystem {
     QString Path() const { return path_; }
 
   private:
-    QByteArray Native() const { return QFile::encodeName(path_); }
     QTemporaryDir dir_;
     QString path_;
     bool mounted_;

@@ -1,12 +1,22 @@
 #include "test_env.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include "machine.h"
 #include "util/clock.h"
 #include "util/keyboard_layout.h"
 #include "util/state.h"
 
 namespace zv::test {
+namespace {
+
+// The registry key of a test's settings stores on Windows, named after its folder.
+QString StoreKey(const QString& root) {
+    return QStringLiteral("Software\\Zorvane filer tests\\") + QFileInfo(root).fileName();
+}
+
+}  // namespace
 
 TestEnv::TestEnv()
     : oldConfig_(qgetenv("XDG_CONFIG_HOME")),
@@ -16,6 +26,7 @@ TestEnv::TestEnv()
     QDir(dir_.path()).mkpath(QStringLiteral("localappdata"));
     qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
     qputenv("LOCALAPPDATA", LocalAppData().toUtf8());
+    qputenv("ZORVANE_SETTINGS_KEY", StoreKey(Root()).toUtf8());
     qunsetenv("ZORVANE_DEVELOPMENT_RUN");
     ResetState();
     SetClock({});
@@ -33,6 +44,8 @@ TestEnv::~TestEnv() {
     restore("XDG_CONFIG_HOME", oldConfig_);
     restore("LOCALAPPDATA", oldLocal_);
     restore("ZORVANE_DEVELOPMENT_RUN", oldDev_);
+    ForgetSettingsStore(StoreKey(Root()));
+    qunsetenv("ZORVANE_SETTINGS_KEY");
     ResetState();
     SetClock({});
     SetKeyboardPlatform(nullptr);
@@ -52,6 +65,7 @@ QProcessEnvironment TestEnv::ProgramEnvironment() const {
     QProcessEnvironment pe = QProcessEnvironment::systemEnvironment();
     pe.insert(QStringLiteral("XDG_CONFIG_HOME"), ConfigHome());
     pe.insert(QStringLiteral("LOCALAPPDATA"), LocalAppData());
+    pe.insert(QStringLiteral("ZORVANE_SETTINGS_KEY"), StoreKey(Root()));
     pe.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     pe.remove(QStringLiteral("ZORVANE_DEVELOPMENT_RUN"));
     return pe;

@@ -2,11 +2,10 @@
 // the cases of Windows' own profile functions and the encodings and line ends of real
 // files; the per-user settings store read raw and saved one line at a time, compared byte
 // by byte; and names of an installation found without case.
-#include <iconv.h>
-
 #include <QStringEncoder>
 #include <QtTest>
 
+#include "machine.h"
 #include "test_case.h"
 #include "test_files.h"
 #include "util/file_utils.h"
@@ -25,7 +24,7 @@ QByteArray Utf16(const QString& text, QStringConverter::Encoding encoding) {
 }
 
 QByteArray Ansi(const QString& text) {
-    return QStringEncoder("windows-1255").encode(text);
+    return EncodeWindows1255(text);
 }
 
 // A store as an administrator keeps it: a comment, a section the add-in does not know,
@@ -55,28 +54,16 @@ QString StoreFile() {
 class TestIniFiles : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    // Every byte of the Hebrew code page as the C library's iconv reads it (U+FFFD where it
-    // has no character), and back.
-    void windows1255AsIconvReadsIt() {
-        const iconv_t cd = iconv_open("UTF-16LE", "CP1255");
-        QVERIFY(cd != iconv_t(-1));
+    // Every byte of the Hebrew code page as the system's own converter reads it (U+FFFD where
+    // it has no character), and back.
+    void windows1255AsTheSystemReadsIt() {
         for (int b = 0; b < 256; ++b) {
-            char in = char(b);
-            char16_t out = 0;
-            char* from = &in;
-            char* to = reinterpret_cast<char*>(&out);
-            size_t left = 1;
-            size_t room = sizeof out;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-            // The converter holds back a letter that a point could join: flushed.
-            const bool defined = iconv(cd, &from, &left, &to, &room) != size_t(-1) &&
-                                 iconv(cd, nullptr, nullptr, &to, &room) != size_t(-1);
-            const QByteArray byte(1, in);
+            const std::optional<char16_t> system = test::SystemReadsWindows1255(uchar(b));
+            const QByteArray byte(1, char(b));
             const QString text = DecodeWindows1255(byte);
-            QCOMPARE(text, QString(QChar(defined ? out : char16_t(0xFFFD))));
-            QCOMPARE(EncodeWindows1255(text), defined ? byte : QByteArray("?"));
+            QCOMPARE(text, QString(QChar(system.value_or(char16_t(0xFFFD)))));
+            QCOMPARE(EncodeWindows1255(text), system ? byte : QByteArray("?"));
         }
-        iconv_close(cd);
         QCOMPARE(EncodeWindows1255(u"שלום ¥ \u05D0\u05BC"_s),
                  QByteArray("\xF9\xEC\xE5\xED \xA5 \xE0\xCC"));
         QCOMPARE(EncodeWindows1255(u"\u0416"_s), QByteArray("?"));
@@ -293,6 +280,19 @@ class TestIniFiles : public test::TestCase {
         QCOMPARE(GetSetting(u"kavex32"_s, u"General"_s, u"MyUser"_s), u"כהן, דנה"_s);
         SaveSetting(u"KAVEX32"_s, u"general"_s, u"MYUSER"_s, u"second"_s);
         QCOMPARE(test::ReadFile(StoreFile()), u"[GENERAL]\nmyuser=second\n"_s);
+    }
+
+    // The store as the program uses it, whatever holds it (the registry on Windows): one value
+    // changed, the others read as they were.
+    void storeOneValueChanged() {
+        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, u"D:\\Data"_s));
+        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, u"עו\"ד דנה כהן"_s));
+        QVERIFY(SaveSetting(u"Kavex32"_s, u"Grid"_s, u"AddInOnLakTik"_s, u"0"_s));
+        QVERIFY(SaveSetting(u"KAVEX32"_s, u"GENERAL"_s, u"myusername"_s, u"כהן; לוי, שות'"_s));
+        QCOMPARE(GetSetting(u"kavex32"_s, u"General"_s, u"MyUserName"_s), u"כהן; לוי, שות'"_s);
+        QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), u"D:\\Data"_s);
+        QCOMPARE(GetSetting(u"Kavex32"_s, u"Grid"_s, u"AddInOnLakTik"_s), u"0"_s);
+        QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"AddInOnLakTik"_s, u"none"_s), u"none"_s);
     }
 
     void storeFileLocation() {

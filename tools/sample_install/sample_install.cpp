@@ -60,7 +60,8 @@ QString NewPassword() {
 
 void MakeSampleFolder(const QString& path) {
     std::error_code ec;
-    std::filesystem::create_directories(QFile::encodeName(path).toStdString(), ec);
+    // UTF-16 is Windows' own spelling of a name; the local 8-bit one loses Hebrew there.
+    std::filesystem::create_directories(std::filesystem::path(path.toStdU16String()), ec);
     if (ec)
         throw std::runtime_error("cannot create the folder " + path.toStdString() + ": " +
                                  ec.message());

@@ -1,0 +1,23 @@
+# Cross toolchain: Debian's mingw-w64 (posix threads) for 64-bit Windows. ZV_QT_MINGW names the
+# prefix holding Qt for Windows and sqlite3.dll (scripts/qt-mingw prints it); the host's Qt
+# tools (moc, uic) do the generating. Wine runs the target's programs (the tests).
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+if(DEFINED ENV{ZV_QT_MINGW})
+    set(ZV_QT_MINGW $ENV{ZV_QT_MINGW})
+else()
+    set(ZV_QT_MINGW $ENV{HOME}/.cache/zorvane-filer/qt6-mingw)
+endif()
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${ZV_QT_MINGW})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+if(NOT QT_HOST_PATH)
+    set(QT_HOST_PATH /usr)
+    set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+endif()
