@@ -92,6 +92,10 @@ endfunction()
 find_file(ZV_PSQLODBC psqlodbcw.so
     PATHS /usr/lib/${CMAKE_LIBRARY_ARCHITECTURE}/odbc /usr/lib/odbc /usr/lib64 NO_DEFAULT_PATH)
 function(zv_add_odbc_run name)
+    # Server tests are not made where they cannot run (the Windows build).
+    if(NOT TEST ${name})
+        return()
+    endif()
     get_test_property(${name} TIMEOUT timeout)
     get_test_property(${name} LABELS labels)
     get_test_property(${name} ENVIRONMENT environment)
