@@ -25,13 +25,16 @@ namespace {
 
 // A Boolean column of a file database reads 1 (or the Jet -1) for true; Null is false.
 bool IsTrueValue(const QVariant& v) {
-    if (IsNullVal(v) || !v.isValid())
+    if (IsNullVal(v) || !v.isValid()) {
         return false;
-    if (v.typeId() == QMetaType::Bool)
+    }
+    if (v.typeId() == QMetaType::Bool) {
         return v.toBool();
+    }
     const QString text = v.toString().trimmed();
-    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0)
+    if (text.compare(QStringLiteral("true"), Qt::CaseInsensitive) == 0) {
         return true;
+    }
     bool ok = false;
     const double n = text.toDouble(&ok);
     return ok && n != 0;

@@ -51,8 +51,9 @@ QStringList UseOwnStore(const QString& dir) {
     zv::MakeSampleFolder(local);
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config));
     qputenv("LOCALAPPDATA", QFile::encodeName(local));
-    if (!zv::SettingsStoreFile(QStringLiteral("Kavex32")).startsWith(config))
+    if (!zv::SettingsStoreFile(QStringLiteral("Kavex32")).startsWith(config)) {
         return {};
+    }
     return {QStringLiteral("export XDG_CONFIG_HOME=") + ShellQuoted(config),
             QStringLiteral("export LOCALAPPDATA=") + ShellQuoted(local)};
 }
@@ -60,13 +61,15 @@ QStringList UseOwnStore(const QString& dir) {
 // The user's own store, about to receive the sample's settings, copied aside under the
 // date and time; empty when there is none.
 QString KeepStore(const QString& store) {
-    if (!QFileInfo::exists(store))
+    if (!QFileInfo::exists(store)) {
         return {};
+    }
     const QString copy = store + QLatin1Char('.') +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    if (!QFile::copy(store, copy))
+    if (!QFile::copy(store, copy)) {
         throw std::runtime_error("cannot copy " + store.toStdString() + " to " +
                                  copy.toStdString());
+    }
     return copy;
 }
 
@@ -118,20 +121,24 @@ int main(int argc, char** argv) {
          QStringLiteral("the installation's client number (default 23)"), QStringLiteral("N")},
     });
     parser.process(app);
-    if (parser.positionalArguments().size() != 1)
+    if (parser.positionalArguments().size() != 1) {
         parser.showHelp(2);
+    }
 
     zv::SampleOptions options;
     if (parser.isSet(QStringLiteral("large"))) {
         options.clients = zv::kLargeClients;
         options.lookfor = zv::kLargeLookFor;
     }
-    if (parser.isSet(QStringLiteral("clients")))
+    if (parser.isSet(QStringLiteral("clients"))) {
         options.clients = ToCount(parser, QStringLiteral("clients"));
-    if (parser.isSet(QStringLiteral("lookfor")))
+    }
+    if (parser.isSet(QStringLiteral("lookfor"))) {
         options.lookfor = ToCount(parser, QStringLiteral("lookfor"));
-    if (parser.isSet(QStringLiteral("client-number")))
+    }
+    if (parser.isSet(QStringLiteral("client-number"))) {
         options.volnaGlobNum = parser.value(QStringLiteral("client-number"));
+    }
     options.serverDataSource = parser.value(QStringLiteral("server"));
     options.serverUser = parser.value(QStringLiteral("server-user"));
     options.serverLogin = parser.value(QStringLiteral("server-login"));
@@ -164,12 +171,14 @@ int main(int argc, char** argv) {
             Say(QStringLiteral("%1 is not empty or its databases exist; nothing was changed. "
                                "--force would replace:")
                     .arg(dir));
-            for (const QString& item : replaced)
+            for (const QString& item : replaced) {
                 Say(QStringLiteral("  ") + item);
+            }
             return 1;
         }
-        for (const QString& item : replaced)
+        for (const QString& item : replaced) {
             Say(QStringLiteral("replacing ") + item);
+        }
     } catch (const std::exception& e) {
         Say(QString::fromUtf8(e.what()));
         return 1;
@@ -182,8 +191,9 @@ int main(int argc, char** argv) {
         zv::MakeSampleFolder(dir);
         if (makeDefault) {
             const QString copy = KeepStore(store);
-            if (!copy.isEmpty())
+            if (!copy.isEmpty()) {
                 Say(QStringLiteral("your settings store %1 is kept as %2").arg(store, copy));
+            }
         } else {
             environment = UseOwnStore(dir);
             if (environment.isEmpty()) {
@@ -205,7 +215,8 @@ int main(int argc, char** argv) {
         Say(QStringLiteral("settings written to ") +
             zv::SettingsStoreFile(QStringLiteral("Kavex32")));
     }
-    for (const QString& line : environment)
+    for (const QString& line : environment) {
         std::printf("%s\n", qPrintable(line));
+    }
     return 0;
 }

@@ -192,12 +192,14 @@ void SampleData::Rows(const QString& table, const RowSink& sink) const {
         Row(sink, {29, Text("תיקי ארכיון"), 0});
     } else if (table == QLatin1String("OFF_CODE")) {
         int num = 0;
-        for (const char* teur : {"מכתב", "חוזה", "כתב תביעה", "כתב הגנה", "פסק דין", "חשבונית"})
+        for (const char* teur : {"מכתב", "חוזה", "כתב תביעה", "כתב הגנה", "פסק דין", "חשבונית"}) {
             Row(sink, {20, ++num, Text(teur)});
+        }
         num = 0;
         // Quotes and a backslash as users type them.
-        for (const char* teur : {"מקור", "העתק", "טיוטה", "סרוק", "העתק \"נאמן למקור\" \\ סרוק"})
+        for (const char* teur : {"מקור", "העתק", "טיוטה", "סרוק", "העתק \"נאמן למקור\" \\ סרוק"}) {
             Row(sink, {21, ++num, Text(teur)});
+        }
         Row(sink, {5, 1, Text("סניף ראשי")});
     } else if (table == QLatin1String("CLIENT")) {
         ClientRows(sink);
@@ -211,8 +213,9 @@ void SampleData::Rows(const QString& table, const RowSink& sink) const {
     } else if (table == QLatin1String("TRANS_CODE")) {
         int kod = 0;
         for (const char* teur : {"דואר", "פקס", "דואר אלקטרוני", "מסירה ידנית", "סריקה", "בית משפט",
-                                 "לקוח", "צד שכנגד", "הוצאה לפועל", "אחר"})
+                                 "לקוח", "צד שכנגד", "הוצאה לפועל", "אחר"}) {
             Row(sink, {Text("1080"), QString::number(++kod), Text(teur)});
+        }
         Row(sink, {Text("1070"), Text("1"), Text("קוד של טבלה אחרת")});
     } else if (table == QLatin1String("MSql")) {
         MSqlRows(sink);
@@ -222,8 +225,9 @@ void SampleData::Rows(const QString& table, const RowSink& sink) const {
 }
 
 void SampleData::ClientRows(const RowSink& sink) const {
-    for (const BaseClient& c : kBaseClients)
+    for (const BaseClient& c : kBaseClients) {
         Row(sink, {Text(c.num), Text(c.firstName), Text(c.lastName), Text(c.telefon)});
+    }
     const long long generated = std::max(0, options_.clients - BaseClientCount());
     for (long long i = 0; i < generated; ++i) {
         const GeneratedName n = GeneratedClient(i);
@@ -263,10 +267,11 @@ void SampleData::LookForRows(const RowSink& sink) const {
         const int kind = kGeneratedKinds[static_cast<std::size_t>(j % kGeneratedKinds.size())];
         const QString tik = QString::number(1000 + j / owners);
         QVariant tikId = kNullText;
-        if (SugOfKind(kind) == QLatin1String("H"))
+        if (SugOfKind(kind) == QLatin1String("H")) {
             tikId = QString::number(1 + j % 3);
-        else if (kind == 11)
+        } else if (kind == 11) {
             tikId = QString::number(26 + j % 3);
+        }
         Row(sink, {client, kind, SugOfKind(kind), tik, client + QLatin1Char('-') + tik, tikId,
                    n.firstName, n.lastName, n.telefon});
     }
@@ -279,8 +284,9 @@ void SampleData::MSqlRows(const RowSink& sink) const {
         {options_.volnaGlobNum, flag(options_.onServerDocs), flag(options_.onServerBM),
          flag(options_.onServerOffice), flag(options_.onServerZorva), 0, 0, 0, 0, 0, 0, 0, 0, 0});
     // Another installation's row, all on the server, to show that only this one counts.
-    if (options_.volnaGlobNum != QLatin1String("99999"))
+    if (options_.volnaGlobNum != QLatin1String("99999")) {
         Row(sink, {Text("99999"), 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+    }
 }
 
 void SampleData::UserRows(const RowSink& sink) const {

@@ -24,24 +24,28 @@ namespace {
 
 void WriteFile(const QString& path, const QByteArray& content) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size())
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(content) != content.size()) {
         throw std::runtime_error("cannot write " + path.toStdString());
+    }
 }
 
 void CreateFileDatabase(const QString& path, const QString& database, const QStringList& schema,
                         const SampleData& data) {
-    if (QFile::exists(path) && !QFile::remove(path))
+    if (QFile::exists(path) && !QFile::remove(path)) {
         throw std::runtime_error("cannot replace " + path.toStdString());
+    }
     const QString connection = QStringLiteral("zv-sample-") + QUuid::createUuid().toString();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
-        if (!db.open())
+        if (!db.open()) {
             throw std::runtime_error("cannot create " + path.toStdString());
+        }
         // The file is new: a crash leaves a file to delete, nothing to recover.
         ExecOrThrow(db, QStringLiteral("PRAGMA synchronous=OFF"));
-        for (const QString& index : LoadDatabase(db, database, schema, data))
+        for (const QString& index : LoadDatabase(db, database, schema, data)) {
             ExecOrThrow(db, index);
+        }
         db.close();
     }
     QSqlDatabase::removeDatabase(connection);
@@ -62,9 +66,10 @@ void MakeSampleFolder(const QString& path) {
     std::error_code ec;
     // UTF-16 is Windows' own spelling of a name; the local 8-bit one loses Hebrew there.
     std::filesystem::create_directories(std::filesystem::path(path.toStdU16String()), ec);
-    if (ec)
+    if (ec) {
         throw std::runtime_error("cannot create the folder " + path.toStdString() + ": " +
                                  ec.message());
+    }
 }
 
 const QStringList& FileDatabaseNames() {
@@ -80,23 +85,27 @@ const QStringList& SampleDocBasicFolders() {
 QStringList SampleReplaces(const QString& dir, const SampleOptions& options) {
     const QDir root(QDir(dir).absolutePath());
     QStringList names{QStringLiteral("Zorvane.Exe"), QStringLiteral("Def/MSSQLSetting.INI")};
-    for (const QString& name : FileDatabaseNames())
+    for (const QString& name : FileDatabaseNames()) {
         names.append(name + QStringLiteral(".MDB"));
+    }
     QStringList replaced;
     for (const QString& name : names) {
         const QString path = PathIgnoringCase(root.filePath(name));
-        if (QFileInfo::exists(path))
+        if (QFileInfo::exists(path)) {
             replaced.append(path);
+        }
     }
-    if (!options.serverDataSource.isEmpty())
+    if (!options.serverDataSource.isEmpty()) {
         replaced.append(ExistingOnServer(options));
+    }
     return replaced;
 }
 
 void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
     SampleOptions options = given;
-    if (!options.serverDataSource.isEmpty() && options.serverLoginPassword.isEmpty())
+    if (!options.serverDataSource.isEmpty() && options.serverLoginPassword.isEmpty()) {
         options.serverLoginPassword = NewPassword();
+    }
     const QDir root(QDir(dir).absolutePath());
     // Names are found without case, as the add-in finds them: what is there in another case
     // is replaced, not left beside a new file.
@@ -105,8 +114,9 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
     WriteFile(at(QStringLiteral("Zorvane.Exe")), "Zorvane sample installation\n");
     MakeSampleFolder(at(QStringLiteral("Def")));
     MakeSampleFolder(at(QStringLiteral("DOCS/MAILIN")));
-    for (const QString& inner : SampleDocBasicFolders())
+    for (const QString& inner : SampleDocBasicFolders()) {
         MakeSampleFolder(at(QStringLiteral("DOCS/DOCBASIC/") + inner));
+    }
 
     const SampleData data(options);
     // The server loads while the files are written.
@@ -124,8 +134,9 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
         server.get();
         WriteServerSettingsFile(root.path(), options);
     }
-    if (options.writeSettings)
+    if (options.writeSettings) {
         WriteSampleSettings(root.path(), options);
+    }
 }
 
 void WriteSampleSettings(const QString& dir, const SampleOptions& options) {
@@ -139,9 +150,10 @@ void WriteSampleSettings(const QString& dir, const SampleOptions& options) {
         {"LNUM", options.officeCode},
     };
     for (const auto& [key, value] : values) {
-        if (!SaveSetting(app, section, QString::fromLatin1(key), value))
+        if (!SaveSetting(app, section, QString::fromLatin1(key), value)) {
             throw std::runtime_error("cannot write the settings store " +
                                      SettingsStoreFile(app).toStdString());
+        }
     }
 }
 

@@ -46,17 +46,20 @@ void CreateIndexes(const SampleOptions& options, const QString& database,
     std::vector<std::future<void>> sessions;
     for (int s = 0; s < kIndexSessions && s < indexes.size(); ++s) {
         QStringList share;
-        for (int i = s; i < indexes.size(); i += kIndexSessions)
+        for (int i = s; i < indexes.size(); i += kIndexSessions) {
             share.append(indexes[i]);
+        }
         sessions.push_back(std::async(std::launch::async, [&options, database, share] {
             ScopedConnection session(options, database);
             ExecOrThrow(session.db(), QStringLiteral("SET maintenance_work_mem = '256MB'"));
-            for (const QString& statement : share)
+            for (const QString& statement : share) {
                 ExecOrThrow(session.db(), statement);
+            }
         }));
     }
-    for (std::future<void>& session : sessions)
+    for (std::future<void>& session : sessions) {
         session.get();
+    }
 }
 
 // A statement with names or values in it that cannot be bound (CREATE ROLE, GRANT): the
@@ -65,14 +68,17 @@ void CreateIndexes(const SampleOptions& options, const QString& database,
 void ExecFormatted(QSqlDatabase& db, const QString& pattern, const QVariantList& values) {
     QSqlQuery q(db);
     QStringList arguments;
-    for (qsizetype i = 1; i <= values.size(); ++i)
+    for (qsizetype i = 1; i <= values.size(); ++i) {
         arguments.append(QStringLiteral("?::text"));
+    }
     q.prepare(QStringLiteral("SELECT format(?, %1)").arg(arguments.join(QLatin1Char(','))));
     q.addBindValue(pattern);
-    for (const QVariant& value : values)
+    for (const QVariant& value : values) {
         q.addBindValue(value);
-    if (!q.exec() || !q.next())
+    }
+    if (!q.exec() || !q.next()) {
         throw std::runtime_error(q.lastError().text().toStdString());
+    }
     ExecOrThrow(db, q.value(0).toString());
 }
 
@@ -86,8 +92,9 @@ LoginState ExistingLogin(QSqlDatabase& admin, const QString& login) {
     QSqlQuery q(admin);
     q.prepare(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"));
     q.addBindValue(login);
-    if (!q.exec())
+    if (!q.exec()) {
         throw std::runtime_error(q.lastError().text().toStdString());
+    }
     return q.next() ? LoginState{true, q.value(0).toBool()} : LoginState{};
 }
 
@@ -97,11 +104,13 @@ void CreateLogin(const SampleOptions& options) {
     const QString login = ServerLogin(options);
     ScopedConnection admin(options, QStringLiteral("postgres"));
     const LoginState state = ExistingLogin(admin.db(), login);
-    if (state.superuser)
+    if (state.superuser) {
         throw std::runtime_error("the server login " + login.toStdString() +
                                  " is a superuser; the installation needs a login of its own");
-    if (state.exists && !options.replaceServerDatabases)
+    }
+    if (state.exists && !options.replaceServerDatabases) {
         throw std::runtime_error("the server login " + login.toStdString() + " exists");
+    }
     const QVariant password = options.serverLoginPassword.isEmpty()
                                   ? QVariant(QMetaType(QMetaType::QString))
                                   : QVariant(options.serverLoginPassword);
@@ -164,19 +173,23 @@ QStringList ExistingOnServer(const SampleOptions& options) {
     QStringList existing;
     ScopedConnection admin(options, QStringLiteral("postgres"));
     const LoginState login = ExistingLogin(admin.db(), ServerLogin(options));
-    if (login.superuser)
+    if (login.superuser) {
         throw std::runtime_error("the server login " + ServerLogin(options).toStdString() +
                                  " is a superuser; the installation needs a login of its own");
-    if (login.exists)
+    }
+    if (login.exists) {
         existing.append(QStringLiteral("server login ") + ServerLogin(options));
+    }
     QSqlQuery q(admin.db());
     q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
     for (const QString& name : ServerDatabaseNames()) {
         q.addBindValue(name + options.volnaGlobNum);
-        if (!q.exec())
+        if (!q.exec()) {
             throw std::runtime_error(q.lastError().text().toStdString());
-        if (q.next())
+        }
+        if (q.next()) {
             existing.append(QStringLiteral("server database ") + name + options.volnaGlobNum);
+        }
         q.finish();
     }
     return existing;
@@ -191,9 +204,10 @@ void CreateServerDatabases(const SampleOptions& options, const SampleData& data)
             ScopedConnection admin(options, QStringLiteral("postgres"));
             const QString quoted = QLatin1Char('"') + database + QLatin1Char('"');
             ExecOrThrow(admin.db(), QStringLiteral("SET client_min_messages = warning"));
-            if (options.replaceServerDatabases)
+            if (options.replaceServerDatabases) {
                 ExecOrThrow(admin.db(),
                             QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
+            }
             CreateDatabase(options, admin.db(), database);
         }
         QStringList indexes;
@@ -228,8 +242,9 @@ void WriteServerSettingsFile(const QString& mainPath, const SampleOptions& optio
     if ((f.exists() && !f.remove()) ||
         !f.open(QIODevice::WriteOnly | QIODevice::NewOnly,
                 QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        f.write(text.toUtf8()) < 0)
+        f.write(text.toUtf8()) < 0) {
         throw std::runtime_error("cannot write " + path.toStdString());
+    }
 }
 
 }  // namespace zv

@@ -19,8 +19,9 @@ QList<SchemaSection> ParseSchema(const QString& text) {
             pending.clear();
             continue;
         }
-        if (line.isEmpty() || line.startsWith(QLatin1String("--")) || sections.isEmpty())
+        if (line.isEmpty() || line.startsWith(QLatin1String("--")) || sections.isEmpty()) {
             continue;
+        }
         pending += (pending.isEmpty() ? QString() : QStringLiteral("\n")) + line;
         if (line.endsWith(QLatin1Char(';'))) {
             pending.chop(1);
@@ -33,15 +34,17 @@ QList<SchemaSection> ParseSchema(const QString& text) {
 
 QList<SchemaSection> LoadSchema(const QString& engine) {
     QFile f(QStringLiteral(":/schema/%1.sql").arg(engine));
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
         throw std::runtime_error("no schema for engine " + engine.toStdString());
+    }
     return ParseSchema(QString::fromUtf8(f.readAll()));
 }
 
 QStringList SchemaStatements(const QList<SchemaSection>& schema, const QString& database) {
     for (const SchemaSection& s : schema) {
-        if (s.database.compare(database, Qt::CaseInsensitive) == 0)
+        if (s.database.compare(database, Qt::CaseInsensitive) == 0) {
             return s.statements;
+        }
     }
     return {};
 }

@@ -44,25 +44,30 @@ class ValuesInserter : public RowInserter {
 
     void Add(const QVariantList& row) override {
         pending_.append(row);
-        if (pending_.size() == kBatchRows * table_.columns.size())
+        if (pending_.size() == kBatchRows * table_.columns.size()) {
             Flush();
+        }
     }
 
     void Flush() override {
-        if (pending_.isEmpty())
+        if (pending_.isEmpty()) {
             return;
+        }
         const int rows = static_cast<int>(pending_.size() / table_.columns.size());
         QSqlQuery& q = rows == kBatchRows ? full_ : rest_;
         if (rows != kBatchRows || !fullPrepared_) {
             q = QSqlQuery(db_);
-            if (!q.prepare(InsertText(table_, rows)))
+            if (!q.prepare(InsertText(table_, rows))) {
                 Fail(QStringLiteral("prepare INSERT INTO ") + table_.table, q.lastError());
+            }
             fullPrepared_ = fullPrepared_ || rows == kBatchRows;
         }
-        for (int i = 0; i < pending_.size(); ++i)
+        for (int i = 0; i < pending_.size(); ++i) {
             q.bindValue(i, pending_[i]);
-        if (!q.exec())
+        }
+        if (!q.exec()) {
             Fail(QStringLiteral("INSERT INTO ") + table_.table, q.lastError());
+        }
         pending_.clear();
     }
 
@@ -85,35 +90,42 @@ class ArrayInserter : public RowInserter {
 
     void Add(const QVariantList& row) override {
         if (numeric_.isEmpty()) {
-            for (const QVariant& v : row)
+            for (const QVariant& v : row) {
                 numeric_.append(IsNumber(v));
+            }
         }
-        for (int i = 0; i < row.size(); ++i)
+        for (int i = 0; i < row.size(); ++i) {
             elements_[i].append(Element(row[i], numeric_[i]));
-        if (++rows_ == kArrayRows)
+        }
+        if (++rows_ == kArrayRows) {
             Flush();
+        }
     }
 
     void Flush() override {
-        if (rows_ == 0)
+        if (rows_ == 0) {
             return;
+        }
         if (!prepared_) {
             QStringList arrays;
-            for (bool number : numeric_)
+            for (bool number : numeric_) {
                 arrays.append(number ? QStringLiteral("?::bigint[]") : QStringLiteral("?::text[]"));
+            }
             query_ = QSqlQuery(db_);
             const QString sql = QStringLiteral("INSERT INTO %1 (%2) SELECT * FROM unnest(%3)")
                                     .arg(table_.table, table_.columns.join(','), arrays.join(','));
-            if (!query_.prepare(sql))
+            if (!query_.prepare(sql)) {
                 Fail(QStringLiteral("prepare ") + sql, query_.lastError());
+            }
             prepared_ = true;
         }
         for (int i = 0; i < elements_.size(); ++i) {
             query_.bindValue(i, QLatin1Char('{') + elements_[i].join(',') + QLatin1Char('}'));
             elements_[i].clear();
         }
-        if (!query_.exec())
+        if (!query_.exec()) {
             Fail(QStringLiteral("INSERT INTO ") + table_.table, query_.lastError());
+        }
         rows_ = 0;
     }
 
@@ -132,10 +144,12 @@ class ArrayInserter : public RowInserter {
     // An element of an array literal: NULL, a number, or text in double quotes with
     // backslashes and double quotes escaped.
     static QString Element(const QVariant& v, bool number) {
-        if (v.isNull())
+        if (v.isNull()) {
             return QStringLiteral("NULL");
-        if (number)
+        }
+        if (number) {
             return QString::number(v.toLongLong());
+        }
         QString text = v.toString();
         text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
         text.replace(QLatin1Char('"'), QStringLiteral("\\\""));
@@ -155,36 +169,42 @@ class ArrayInserter : public RowInserter {
 
 void ExecOrThrow(QSqlDatabase& db, const QString& sql) {
     QSqlQuery q(db);
-    if (!q.exec(sql))
+    if (!q.exec(sql)) {
         Fail(sql.left(200), q.lastError());
+    }
 }
 
 QStringList LoadDatabase(QSqlDatabase& db, const QString& database, const QStringList& schema,
                          const SampleData& data) {
     // Tables made in the loading transaction need no write-ahead log where the server
     // runs with wal_level minimal (the test cluster does).
-    if (!db.transaction())
+    if (!db.transaction()) {
         Fail(QStringLiteral("BEGIN"), db.lastError());
+    }
     QStringList indexes;
     for (const QString& statement : schema) {
-        if (IsIndexStatement(statement))
+        if (IsIndexStatement(statement)) {
             indexes.append(statement);
-        else
+        } else {
             ExecOrThrow(db, statement);
+        }
     }
     for (const SampleTable& t : SampleData::Tables()) {
-        if (t.database != database)
+        if (t.database != database) {
             continue;
+        }
         std::unique_ptr<RowInserter> inserter;
-        if (db.driverName() == QLatin1String("QPSQL"))
+        if (db.driverName() == QLatin1String("QPSQL")) {
             inserter = std::make_unique<ArrayInserter>(db, t);
-        else
+        } else {
             inserter = std::make_unique<ValuesInserter>(db, t);
+        }
         data.Rows(t.table, [&inserter](const QVariantList& row) { inserter->Add(row); });
         inserter->Flush();
     }
-    if (!db.commit())
+    if (!db.commit()) {
         Fail(QStringLiteral("COMMIT"), db.lastError());
+    }
     return indexes;
 }
 
