@@ -182,14 +182,21 @@ class TestFileDatabase : public test::TestCase {
         QCOMPARE(Raw(u":memory:"_s, rows + sql, true), result);
     }
 
+    void jetVal_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("blanks inside") << u" 1 2 3"_s << 123.0;
+        QTest::newRow("stops at a letter") << u"12ab3"_s << 12.0;
+        QTest::newRow("sign and fraction") << u"-3.25x"_s << -3.25;
+        QTest::newRow("exponent") << u"1e3"_s << 1000.0;
+        QTest::newRow("hexadecimal") << u"&H1F"_s << 31.0;
+        QTest::newRow("octal") << u"&O17"_s << 15.0;
+        QTest::newRow("no number") << u"abc"_s << 0.0;
+    }
     void jetVal() {
-        QCOMPARE(JetVal(u" 1 2 3"_s), 123.0);
-        QCOMPARE(JetVal(u"12ab3"_s), 12.0);
-        QCOMPARE(JetVal(u"-3.25x"_s), -3.25);
-        QCOMPARE(JetVal(u"1e3"_s), 1000.0);
-        QCOMPARE(JetVal(u"&H1F"_s), 31.0);
-        QCOMPARE(JetVal(u"&O17"_s), 15.0);
-        QCOMPARE(JetVal(u"abc"_s), 0.0);
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(JetVal(text), value);
     }
 
     // Booleans are stored as 0 and 1, dates as text; both read back as their types, a missing

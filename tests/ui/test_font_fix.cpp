@@ -62,17 +62,28 @@ class TestFontFix : public test::TestCase {
     }
 
   private Q_SLOTS:
+    // Which controls of a window get the fixed font at 8 points, and which keep their own.
+    void fixesControls_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fixed");
+        QTest::newRow("check box") << u"CmdOK"_s << true;
+        QTest::newRow("exempt name, plain button") << u"CmdGet"_s << true;
+        QTest::newRow("label") << u"Label1"_s << true;
+        QTest::newRow("text box") << u"TxtDocName"_s << true;
+        QTest::newRow("date box") << u"TDate"_s << true;
+        QTest::newRow("symbol font") << u"ChkMarlett"_s << false;
+        QTest::newRow("exempt name") << u"CmdSearch"_s << false;
+        QTest::newRow("exempt array, other case") << u"chkcolor_2"_s << false;
+        QTest::newRow("exempt name, toggle button") << u"CmdSearchTik"_s << false;
+    }
     void fixesControls() {
+        QFETCH(QString, name);
+        QFETCH(bool, fixed);
         Window w;
         FixControlsFontOnMe(w);
-        const QStringList fixed{"CmdOK", "CmdGet", "Label1", "TxtDocName", "TDate"};
-        for (const QString& name :
-             fixed + QStringList{"ChkMarlett", "CmdSearch", "chkcolor_2", "CmdSearchTik"}) {
-            const QFont f = w.FontOf(name);
-            QVERIFY2((f.family() == FixedFontFamily()) == fixed.contains(name) &&
-                         f.pointSize() == (fixed.contains(name) ? 8 : 11),
-                     qPrintable(name));
-        }
+        const QFont f = w.FontOf(name);
+        QCOMPARE(f.family() == FixedFontFamily(), fixed);
+        QCOMPARE(f.pointSize(), fixed ? 8 : 11);
     }
 
     void fixedFontHasHebrewGlyphs() {
@@ -128,7 +139,8 @@ class TestFontFix : public test::TestCase {
         }
         Window w;
         const QStringList changing = {"Label1", "CmdOK", "CmdGet"};
-        for (const QString& name : changing + QStringList{"TxtDocName", "CmdSearch", "chkcolor_2"}) {
+        for (const QString& name :
+             changing + QStringList{"TxtDocName", "CmdSearch", "chkcolor_2"}) {
             auto* control = w.findChild<QWidget*>(name);
             SetMedFont(*control);
             const bool changed = !family.isEmpty() && changing.contains(name);

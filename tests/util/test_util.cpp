@@ -176,14 +176,30 @@ class TestUtil : public test::TestCase {
         QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
     }
 
+    // The group of a layout in the X server's symbols, found by the suite's layout id, and
+    // the layout of the second group, which only a layout with an id has.
+    void xkbGroups_data() {
+        QTest::addColumn<QString>("symbols");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<int>("group");
+        QTest::addColumn<QString>("second");
+        const QString three = u"pc+us+ru:2+il(phonetic):3+inet(evdev)"_s;
+        QTest::newRow("Hebrew, a variant, third") << three << u"0000040d"_s << 2 << QString();
+        QTest::newRow("English, first") << three << u"00000409"_s << 0 << QString();
+        QTest::newRow("after Hebrew, an option")
+            << u"pc+il+us:2+group(alt_shift_toggle)"_s << u"00000409"_s << 1 << u"us"_s;
+        QTest::newRow("not loaded") << u"pc+de+inet(evdev)"_s << u"0000040D"_s << -1 << QString();
+    }
     void xkbGroups() {
-        const QString symbols = u"pc+us+ru:2+il(phonetic):3+inet(evdev)"_s;
-        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(u"0000040d"_s)), 2);
-        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(u"00000409"_s)), 0);
-        QCOMPARE(XkbLayoutOfGroup(symbols, 1), QString());
-        QCOMPARE(XkbGroupOfLayout(u"pc+il+us:2+group(alt_shift_toggle)"_s, "us"), 1);
-        QCOMPARE(XkbGroupOfLayout(u"pc+de+inet(evdev)"_s, "il"), -1);
-        QCOMPARE(IdOfXkbLayout(u"il"_s), u"0000040D"_s);
+        QFETCH(QString, symbols);
+        QFETCH(QString, id);
+        QFETCH(int, group);
+        QFETCH(QString, second);
+        QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(id)), group);
+        if (group >= 0) {
+            QCOMPARE(IdOfXkbLayout(XkbLayoutOfGroup(symbols, group)), id.toUpper());
+        }
+        QCOMPARE(XkbLayoutOfGroup(symbols, 1), second);
     }
 
   private:
