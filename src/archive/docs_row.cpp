@@ -155,7 +155,7 @@ class DocRowWriter {
         }
 
         QString why;
-        const long failure = GUpdate(0, rs_.get(), &why);
+        const long failure = GUpdate(rs_.get(), &why);
         if (failure != 0) {
             // GUpdate keeps a duplicate to itself; the user must still learn why.
             if (failure == err::JetDuplicate || failure == err::ServerIntegrity) {

@@ -79,7 +79,7 @@ void GEdit(Recordset* rs) {
          });
 }
 
-long GUpdate(int16_t mDb, Recordset* rs, QString* failure) {
+long GUpdate(Recordset* rs, QString* failure) {
     if (!rs) {
         return 0;
     }
@@ -108,7 +108,8 @@ long GUpdate(int16_t mDb, Recordset* rs, QString* failure) {
         const VbError e = AsVbError(ex);
         const bool duplicate =
             e.Number() == err::JetDuplicate || e.Number() == err::ServerIntegrity;
-        const QString tail = QStringLiteral("mDb=") + QString::number(mDb);
+        // The suite's reports name the database index, always 0 here.
+        const QString tail = QStringLiteral("mDb=0");
         if (failure) {
             *failure = FormatWithLine(QStringLiteral("GUpdate"), e);
         }

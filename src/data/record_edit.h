@@ -10,10 +10,10 @@ class Recordset;
 
 void GAddNew(Recordset* rs);
 void GEdit(Recordset* rs);
-// Saves the pending row and leaves the recordset on it. mDb only appears in messages.
+// Saves the pending row and leaves the recordset on it.
 // Returns 0 when the row was saved (or nothing was pending), otherwise the number of the
 // failure, which was reported or, for a duplicate, silently ignored. failure, when given,
 // receives the failure's report also when none was shown.
-long GUpdate(int16_t mDb, Recordset* rs, QString* failure = nullptr);
+long GUpdate(Recordset* rs, QString* failure = nullptr);
 
 }  // namespace zv

@@ -59,16 +59,15 @@ void ReadServerLogin(const QString& f) {
 struct ModuleFlag {
     const char* column;
     const char* database;
-    int16_t moduleNumber;
     bool (*get)();
     void (*set)(bool);
 };
 
 constexpr std::array kModuleFlags{
-    ModuleFlag{"IsDocs", "MDOCS", module::Docs, &IsDocs, &SetIsDocs},
-    ModuleFlag{"IsBM", "BM", module::BM, &IsBM, &SetIsBM},
-    ModuleFlag{"IsOffice", "OFFICE", module::Office, &IsOffice, &SetIsOffice},
-    ModuleFlag{"IsZorva", "ZORVA", module::Zorva, &IsZorva, &SetIsZorva},
+    ModuleFlag{"IsDocs", "MDOCS", &IsDocs, &SetIsDocs},
+    ModuleFlag{"IsBM", "BM", &IsBM, &SetIsBM},
+    ModuleFlag{"IsOffice", "OFFICE", &IsOffice, &SetIsOffice},
+    ModuleFlag{"IsZorva", "ZORVA", &IsZorva, &SetIsZorva},
 };
 
 // The four columns of this installation's MSql row; none when it has no row.
@@ -148,12 +147,6 @@ QStringList MissingLogin(const QString& f) {
 
 }  // namespace
 
-bool GetIsWorksMSSQL(int16_t moduleNumber, bool requested) {
-    Q_UNUSED(moduleNumber);
-    Q_UNUSED(requested);
-    return true;
-}
-
 void GetMSSQLParam() {
     const QString f = SettingsFile();
     if (IsFileExist(f)) {
@@ -192,7 +185,7 @@ void GetMSSQLParam() {
     }
     for (std::size_t i = 0; i < kModuleFlags.size(); ++i) {
         if ((*row)[i]) {
-            kModuleFlags[i].set(GetIsWorksMSSQL(kModuleFlags[i].moduleNumber, true));
+            kModuleFlags[i].set(true);
         }
     }
 }

@@ -8,13 +8,6 @@
 namespace zv {
 
 // Module numbers of the databases whose place the MSql row decides.
-namespace module {
-constexpr int16_t Office = 9;
-constexpr int16_t Zorva = 15;
-constexpr int16_t BM = 17;
-constexpr int16_t Docs = 25;
-}  // namespace module
-
 // Reads the login from MainPath/Def/MSSQLSetting.INI (section MSSQL, with the ODBC driver
 // and keywords, then the user's own section, else the shared section "000") and this installation's
 // MSql row of MAIN.MDB; a row that puts a database on the server sets its flag. Everything stays on
@@ -31,8 +24,5 @@ void GetMSSQLParam();
 // cannot be used is known before anything moves. Throws SettingsRefusal naming the host,
 // port, database and login tried and the file they are set in.
 void CheckServerDatabases();
-
-// The confirmation through which each module's flag is set: true for every module.
-bool GetIsWorksMSSQL(int16_t moduleNumber, bool requested);
 
 }  // namespace zv

@@ -238,11 +238,11 @@ class TestFileDatabase : public test::TestCase {
     void gNothingToDo() {
         GAddNew(nullptr);
         GEdit(nullptr);
-        QCOMPARE(GUpdate(0, nullptr), 0L);
+        QCOMPARE(GUpdate(nullptr), 0L);
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         rs->MoveNext();
-        QCOMPARE(GUpdate(0, rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
         GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=99"_s).get());
         QCOMPARE(Ui().Texts(), QStringList{u"3021-0-GEdit-No current record."_s});
@@ -271,9 +271,9 @@ class TestFileDatabase : public test::TestCase {
         rs->SetValue(u"ID"_s, 12);
         GAddNew(rs.get());
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 12);
-        QCOMPARE(GUpdate(0, rs.get()), err::JetDuplicate);
+        QCOMPARE(GUpdate(rs.get()), err::JetDuplicate);
         rs->SetValue(u"ID"_s, 13);
-        QCOMPARE(GUpdate(0, rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get()), 0L);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), u"7,12,13"_s);
         QCOMPARE(Ui().Texts(), messages);
     }
@@ -288,11 +288,11 @@ class TestFileDatabase : public test::TestCase {
         GEdit(rs.get());
         rs->SetValue(u"Teur"_s, u"שונה"_s);
         GEdit(rs.get());
-        QCOMPARE(GUpdate(0, rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
         GAddNew(rs.get());
         rs->SetValue(u"ID"_s, 20);
-        QCOMPARE(GUpdate(0, rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get()), 0L);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 20);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID || ':' || Teur) FROM DOCS"),
                  u"7:,12:שונה,20:"_s);
@@ -303,11 +303,11 @@ class TestFileDatabase : public test::TestCase {
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=7"_s);
         GEdit(rs.get());
         rs->SetValue(u"Teur"_s, Null());
-        QCOMPARE(GUpdate(3, rs.get()), 3314L);
+        QCOMPARE(GUpdate(rs.get()), 3314L);
         QCOMPARE(Ui().Texts().size(), 1);
         const QString text = Ui().Texts().front();
         QVERIFY2(text.startsWith(u"3314-0-GUpdate-NOT NULL constraint failed"_s) &&
-                     text.endsWith(u"\nSELECT * FROM DOCS WHERE ID=7\nmDb=3"_s),
+                     text.endsWith(u"\nSELECT * FROM DOCS WHERE ID=7\nmDb=0"_s),
                  qPrintable(text));
     }
 
