@@ -1,5 +1,9 @@
 #include "data/odbc_diagnostics.h"
 
+#ifdef _WIN32
+// Windows' ODBC headers take their basic types from here.
+#include <windows.h>
+#endif
 #include <sql.h>
 #include <sqlext.h>
 
