@@ -11,22 +11,6 @@
 
 namespace zv {
 
-int32_t GetNextIdDOCS() {
-    if (IsDocs()) {
-        return 0;
-    }
-    std::unique_ptr<Database> db;
-    try {
-        db = Database::OpenFile(QStringLiteral("\\MDOCS.MDB"));
-    } catch (const std::exception& e) {
-        MsgBox(FormatWithLine(QStringLiteral("GetNextIdDOCS"), AsVbError(e)), vbOKOnly);
-        return 0;
-    }
-    const int32_t next = GetNextIdDOCS(*db);
-    GClose(db);
-    return next;
-}
-
 int32_t GetNextIdDOCS(Database& db) {
     if (IsDocs()) {
         return 0;

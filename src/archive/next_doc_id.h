@@ -7,11 +7,10 @@ namespace zv {
 
 class Database;
 
-// max(ID) + 1 of DOCS in MDOCS.MDB, read on a connection of its own; 1 for an empty table.
-// 0 when the documents are on the server, which assigns identifiers itself.
-int32_t GetNextIdDOCS();
-// The same, read on MDOCS.MDB as the caller holds it open: within the transaction of the row
-// that takes the identifier, whose write lock keeps other filers from taking it too.
+// max(ID) + 1 of DOCS in MDOCS.MDB as the caller holds it open, 1 for an empty table: read
+// within the transaction of the row that takes the identifier, whose write lock keeps other
+// filers from taking it too. 0 when the documents are on the server, which assigns
+// identifiers itself.
 int32_t GetNextIdDOCS(Database& db);
 
 }  // namespace zv

@@ -23,6 +23,12 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
+// The identifier the next row of the file databases' DOCS would take.
+int32_t NextId() {
+    auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
+    return GetNextIdDOCS(*db);
+}
+
 constexpr bool kServer = ZV_ARCHIVE_ON_SERVER;
 
 const QDateTime kNow(QDate(2026, 12, 6), QTime(21, 15, 42));
@@ -112,7 +118,7 @@ class TestDocsRow : public QObject {
         FilingFixture f(kServer);
         SetClock([] { return kNow; });
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
-        QCOMPARE(GetNextIdDOCS(), kServer ? 0 : 1);
+        QCOMPARE(NextId(), kServer ? 0 : 1);
         const DocDetails d = FullDetails();
 
         QVERIFY(AddDocToListByAddIn(f.ArchiveFile(kLetter), &d));
@@ -346,7 +352,7 @@ class TestDocsRow : public QObject {
         QCOMPARE(Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE ID>" + QString::number(before)).size(),
                  1);
         if (!kServer) {
-            QCOMPARE(GetNextIdDOCS(), before + 2);
+            QCOMPARE(NextId(), before + 2);
         }
     }
 
