@@ -32,11 +32,11 @@ e2e_start_filer 1 "$source" "scan"
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key space
 list=$(e2e_wait_window "$E2E_CLIENT_LIST")
-e2e_poll 5 test "$(group)" = 1 || e2e_fail "the search box is not on the Hebrew layout"
+e2e_poll_output 5 1 group || e2e_fail "the search box is not on the Hebrew layout"
 # Down into the grid gives the English layout back; two Shift+Tab lead back to the search
 # box, and "כהן" on the keys f v i follows at once.
 e2e_key Down
-e2e_poll 5 test "$(group)" = 0 || e2e_fail "the grid kept the Hebrew layout"
+e2e_poll_output 5 0 group || e2e_fail "the grid kept the Hebrew layout"
 held "shift+Tab shift+Tab" f v i
 # Only 1006 is named כהן: Enter searches, Down and Enter choose it.
 e2e_key Return Down Return
@@ -46,7 +46,7 @@ e2e_poll 5 test -d "$E2E_DATA/DOCS/DOC1006" || e2e_fail "the search did not find
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 # From the name past the numbering button into the description: "חוזה" on j u z v.
 e2e_key Tab
-e2e_poll 5 test "$(group)" = 0 || e2e_fail "the numbering button kept the Hebrew layout"
+e2e_poll_output 5 0 group || e2e_fail "the numbering button kept the Hebrew layout"
 held Tab j u z v
 e2e_key Return
 e2e_answer_message

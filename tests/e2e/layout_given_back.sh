@@ -19,9 +19,9 @@ e2e_key space
 e2e_choose_in_list "$E2E_CLIENT_LIST" "1001"
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 # The focus is on the name: Hebrew there.
-e2e_poll 5 test "$(group)" = 1 || e2e_fail "the name box is not on the Hebrew layout"
+e2e_poll_output 5 1 group || e2e_fail "the name box is not on the Hebrew layout"
 e2e_key Tab
-e2e_poll 5 test "$(group)" = 0 || e2e_fail "leaving the name box kept the Hebrew layout"
+e2e_poll_output 5 0 group || e2e_fail "leaving the name box kept the Hebrew layout"
 # The user switches to Hebrew by hand and types the date on the keys of "5.12.26": the
 # period key gives final tsadi there. From the numbering button past the descriptions, the
 # remark, the status, the handlers and the unlock button to the received date.
@@ -43,7 +43,7 @@ e2e_start_filer 1 "$source" "other"
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key space
 e2e_wait_window "$E2E_CLIENT_LIST" >/dev/null
-e2e_poll 5 test "$(group)" = 1 || e2e_fail "the search box is not on the Hebrew layout"
+e2e_poll_output 5 1 group || e2e_fail "the search box is not on the Hebrew layout"
 e2e_key Escape
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 e2e_key Escape

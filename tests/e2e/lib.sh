@@ -125,6 +125,19 @@ e2e_poll() {
     done
 }
 
+# Polls until the command prints EXPECTED; the command runs again on every round.
+e2e_poll_output() {
+    local timeout=$1 expected=$2
+    shift 2
+    e2e_poll "$timeout" e2e_prints "$expected" "$@"
+}
+
+e2e_prints() {
+    local expected=$1
+    shift
+    [ "$("$@" 2>/dev/null)" = "$expected" ]
+}
+
 e2e_check() {
     local cmd=()
     while [ $# -gt 0 ] && [ "$1" != "--" ]; do
@@ -239,7 +252,7 @@ e2e_wait_no_window() {
 e2e_focus() {
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
     # Qt takes the focus on the next round of its event loop.
-    e2e_poll 5 test "$(xdotool getwindowfocus 2>/dev/null)" = "$1" || true
+    e2e_poll_output 5 "$1" xdotool getwindowfocus || true
 }
 
 e2e_key() {
