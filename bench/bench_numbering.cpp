@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "filing_dialog/file_naming.h"
+#include "filing_rules/file_naming.h"
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

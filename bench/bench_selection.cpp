@@ -25,14 +25,14 @@
 #include <functional>
 #include <vector>
 
+#include "console_ui/console_ui.h"
 #include "data/connection_string.h"
 #include "data/database.h"
+#include "lists/list_query.h"
+#include "lists/paged_rows.h"
+#include "lists/search_index.h"
 #include "selection/list_model.h"
-#include "selection/list_query.h"
 #include "selection/list_window.h"
-#include "selection/paged_rows.h"
-#include "selection/search_index.h"
-#include "ui/console_ui.h"
 #include "util/state.h"
 
 namespace zv {

@@ -5,9 +5,9 @@
 
 #include "app/run_request.h"
 #include "app/windows_module.h"
+#include "console_ui/console_ui.h"
 #include "filing/batch_filing.h"
 #include "startup/command_line.h"
-#include "ui/console_ui.h"
 #include "util/ui.h"
 
 int main(int argc, char** argv) {

@@ -7,9 +7,9 @@
 
 #include "app/run_request.h"
 #include "app/windows_module.h"
-#include "filing/filing_request_handler.h"
+#include "console_ui/console_ui.h"
+#include "filing_windows/filing_request_handler.h"
 #include "startup/command_line.h"
-#include "ui/console_ui.h"
 #include "ui/font_fix.h"
 #include "ui/qt_ui.h"
 #include "util/keyboard_layout.h"

@@ -3,7 +3,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/values.h"
-#include "selection/list_query.h"
+#include "lists/list_query.h"
 #include "util/state.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "selection/choice_labels.h"
+#include "lists/choice_labels.h"
 
 namespace zv {
 

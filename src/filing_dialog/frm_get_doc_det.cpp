@@ -5,9 +5,9 @@
 #include <QScreen>
 
 #include "controls/gdate.h"
-#include "filing_dialog/case_kinds.h"
-#include "filing_dialog/file_naming.h"
 #include "filing_dialog/name_guard.h"
+#include "filing_rules/case_kinds.h"
+#include "filing_rules/file_naming.h"
 #include "startup/backend_selection.h"
 #include "startup/settings.h"
 #include "ui/font_fix.h"

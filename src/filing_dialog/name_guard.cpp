@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <algorithm>
 
-#include "filing_dialog/file_naming.h"
+#include "filing_rules/file_naming.h"
 #include "util/ui.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 // dialog; the dialog copies the value back into its labels and refreshes its folder view
 // when a choice returns true.
 
-#include "selection/choice_labels.h"
+#include "lists/choice_labels.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <QTimer>
 
 #include "data/database.h"
-#include "selection/paged_rows.h"
+#include "lists/paged_rows.h"
 #include "util/errors.h"
 #include "util/ui.h"
 

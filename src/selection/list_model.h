@@ -9,8 +9,8 @@
 #include <functional>
 #include <memory>
 
+#include "lists/list_query.h"
 #include "selection/grid_layout.h"
-#include "selection/list_query.h"
 
 namespace zv {
 

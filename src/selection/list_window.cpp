@@ -17,10 +17,10 @@
 
 #include "data/connection_string.h"
 #include "data/database.h"
-#include "selection/kind_text.h"
+#include "lists/kind_text.h"
+#include "lists/search_index.h"
 #include "selection/list_keys.h"
 #include "selection/list_model.h"
-#include "selection/search_index.h"
 #include "ui/font_fix.h"
 #include "ui/hebrew_field.h"
 #include "util/errors.h"

@@ -10,8 +10,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "lists/list_query.h"
 #include "selection/grid_layout.h"
-#include "selection/list_query.h"
 
 class QCheckBox;
 class QLabel;

@@ -4,8 +4,8 @@
 
 #include "filing/batch_choice.h"
 #include "filing/recent_choices.h"
-#include "filing_dialog/case_kinds.h"
 #include "filing_fixture.h"
+#include "filing_rules/case_kinds.h"
 #include "hostile_texts.h"
 #include "selection/choice.h"
 #include "test_server.h"

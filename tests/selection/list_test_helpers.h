@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "data/database.h"
+#include "lists/list_query.h"
 #include "scripted_ui.h"
 #include "selection/list_model.h"
-#include "selection/list_query.h"
 #include "selection/list_window.h"
 #include "test_env.h"
 #include "watchdog.h"

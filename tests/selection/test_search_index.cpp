@@ -7,11 +7,11 @@
 #include <QtTest>
 
 #include "list_test_helpers.h"
+#include "lists/paged_rows.h"
+#include "lists/search_index.h"
 #include "run_tool.h"
 #include "sample_install/sample_install.h"
 #include "sample_install/schema_script.h"
-#include "selection/paged_rows.h"
-#include "selection/search_index.h"
 #include "startup/settings.h"
 #include "util/state.h"
 

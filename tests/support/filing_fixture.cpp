@@ -12,8 +12,8 @@
 #include <QTest>
 #include <stdexcept>
 
-#include "filing/filing_request_handler.h"
 #include "filing_dialog/frm_get_doc_det.h"
+#include "filing_windows/filing_request_handler.h"
 #include "sample_install/sample_install.h"
 #include "selection/list_model.h"
 #include "selection/list_window.h"

@@ -20,8 +20,8 @@
 #include <QSqlQuery>
 #include <cstdio>
 
+#include "lists/search_index.h"
 #include "sample_install/schema_script.h"
-#include "selection/search_index.h"
 
 namespace {
 

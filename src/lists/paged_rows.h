@@ -13,7 +13,7 @@
 #include <map>
 #include <vector>
 
-#include "selection/list_query.h"
+#include "lists/list_query.h"
 
 namespace zv {
 

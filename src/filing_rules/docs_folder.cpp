@@ -1,4 +1,4 @@
-#include "filing_dialog/docs_folder.h"
+#include "filing_rules/docs_folder.h"
 
 #include <QDir>
 #include <QFileInfo>

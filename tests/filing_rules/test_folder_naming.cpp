@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QTest>
 
-#include "filing_dialog/docs_folder.h"
-#include "filing_dialog/file_naming.h"
+#include "filing_rules/docs_folder.h"
+#include "filing_rules/file_naming.h"
 #include "test_case.h"
 #include "test_files.h"
 #include "util/state.h"

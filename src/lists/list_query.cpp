@@ -1,9 +1,9 @@
-#include "selection/list_query.h"
+#include "lists/list_query.h"
 
 #include <QStringList>
 
 #include "data/values.h"
-#include "selection/search_index.h"
+#include "lists/search_index.h"
 
 namespace zv {
 namespace {

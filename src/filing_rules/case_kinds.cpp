@@ -1,4 +1,4 @@
-#include "filing_dialog/case_kinds.h"
+#include "filing_rules/case_kinds.h"
 
 #include <QMap>
 #include <array>

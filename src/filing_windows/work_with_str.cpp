@@ -1,4 +1,4 @@
-#include "filing/work_with_str.h"
+#include "filing_windows/work_with_str.h"
 
 #include <QComboBox>
 #include <QFileInfo>

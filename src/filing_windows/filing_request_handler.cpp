@@ -1,7 +1,7 @@
-#include "filing/filing_request_handler.h"
+#include "filing_windows/filing_request_handler.h"
 
 #include "filing/batch_filing.h"
-#include "filing/work_with_str.h"
+#include "filing_windows/work_with_str.h"
 
 namespace zv {
 

@@ -1,4 +1,4 @@
-#include "selection/choice_labels.h"
+#include "lists/choice_labels.h"
 
 #include <QSet>
 #include <QSqlRecord>
@@ -6,7 +6,7 @@
 #include "data/database.h"
 #include "data/recordset.h"
 #include "data/values.h"
-#include "selection/kind_text.h"
+#include "lists/kind_text.h"
 #include "util/errors.h"
 #include "util/state.h"
 

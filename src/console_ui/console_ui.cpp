@@ -1,4 +1,4 @@
-#include "ui/console_ui.h"
+#include "console_ui/console_ui.h"
 
 #include <QCoreApplication>
 #include <cstdio>

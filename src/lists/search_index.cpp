@@ -1,4 +1,4 @@
-#include "selection/search_index.h"
+#include "lists/search_index.h"
 
 #include <QMap>
 #include <QSqlDatabase>

@@ -1,11 +1,11 @@
-#include "filing_dialog/code_lists.h"
+#include "filing_rules/code_lists.h"
 
 #include <QDir>
 #include <cmath>
 
 #include "data/database.h"
 #include "data/recordset.h"
-#include "filing_dialog/docs_folder.h"
+#include "filing_rules/docs_folder.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/path_case.h"

@@ -1,4 +1,4 @@
-#include "selection/paged_rows.h"
+#include "lists/paged_rows.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,7 +7,7 @@
 
 #include "data/data_errors.h"
 #include "data/database.h"
-#include "selection/search_index.h"
+#include "lists/search_index.h"
 #include "util/errors.h"
 
 namespace zv {

@@ -1,4 +1,4 @@
-#include "filing_dialog/file_naming.h"
+#include "filing_rules/file_naming.h"
 
 #include <QDir>
 #include <array>

@@ -1,4 +1,4 @@
-#include "selection/kind_text.h"
+#include "lists/kind_text.h"
 
 #include "util/errors.h"
 #include "util/state.h"
