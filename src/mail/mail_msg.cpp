@@ -49,9 +49,14 @@ constexpr qint64 kFileTimeToUnix = 116444736000000000LL;
 using InputPtr = GObjectPtr<GsfInput>;
 using InfilePtr = GObjectPtr<GsfInfile>;
 
+// libgsf gives streams and storages alike as infiles; a stream has no list of children.
+bool IsStorage(GsfInput* input) {
+    return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0;
+}
+
 std::optional<QByteArray> StreamBytes(GsfInfile* storage, const QString& name) {
     const InputPtr input(gsf_infile_child_by_name(storage, name.toLatin1().constData()));
-    if (!input || GSF_IS_INFILE(input.get())) {
+    if (!input || IsStorage(input.get())) {
         return std::nullopt;
     }
     const gsf_off_t size = gsf_input_size(input.get());
@@ -176,7 +181,7 @@ void ReadRecipients(GsfInfile* root, quint32 codePage, MailIdentity& mail) {
     std::sort(names.begin(), names.end());
     for (const QString& name : names) {
         const InputPtr child(gsf_infile_child_by_name(root, name.toLatin1().constData()));
-        if (!child || !GSF_IS_INFILE(child.get())) {
+        if (!child || !IsStorage(child.get())) {
             continue;
         }
         GsfInfile* recipient = GSF_INFILE(child.get());
