@@ -1,5 +1,6 @@
 #include <gmime/gmime.h>
 
+#include <QRegularExpression>
 #include <memory>
 
 #include "mail/mail_readers.h"
@@ -37,6 +38,30 @@ QByteArrayView HeaderBlock(QByteArrayView bytes) {
     return bytes;
 }
 
+// GMime 3.2.13 (Debian 12) loses what follows a base64 encoded word that ends in padding when
+// the next word has the same charset, as clients write a long Hebrew subject. Such a run is
+// given to it as one word: the bytes of all, which also mends a character split between two.
+QByteArray MergeBase64Words(const QByteArray& block) {
+    static const QRegularExpression run(
+        QStringLiteral("=\\?([^?\\s]+)\\?[Bb]\\?[A-Za-z0-9+/"
+                       "=]*\\?=(?:\\s+=\\?\\1\\?[Bb]\\?[A-Za-z0-9+/=]*\\?=)+"));
+    static const QRegularExpression word(QStringLiteral("\\?[Bb]\\?([A-Za-z0-9+/=]*)\\?="));
+    const QString text = QString::fromLatin1(block);
+    QString merged;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& match : run.globalMatch(text)) {
+        QByteArray bytes;
+        for (const QRegularExpressionMatch& part : word.globalMatch(match.captured(0))) {
+            bytes += QByteArray::fromBase64(part.captured(1).toLatin1());
+        }
+        merged += text.mid(done, match.capturedStart() - done) + QStringLiteral("=?") +
+                  match.captured(1) + QStringLiteral("?B?") +
+                  QString::fromLatin1(bytes.toBase64()) + QStringLiteral("?=");
+        done = match.capturedEnd();
+    }
+    return (merged + text.mid(done)).toLatin1();
+}
+
 void AddMailboxes(InternetAddressList* list, QStringList& out) {
     const int count = list == nullptr ? 0 : internet_address_list_length(list);
     for (int i = 0; i < count; ++i) {
@@ -71,7 +96,7 @@ std::optional<MailIdentity> ReadEmlIdentity(QByteArrayView bytes) {
     }
     InitMailLibraries();
     // The block without its body and a blank line after it, so GMime reads headers only.
-    QByteArray block = HeaderBlock(bytes).toByteArray();
+    QByteArray block = MergeBase64Words(HeaderBlock(bytes).toByteArray());
     block.append("\n\n");
     GObjectPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(block.constData(), size_t(block.size())));
