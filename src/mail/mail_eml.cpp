@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "mail/gobject_ptr.h"
 #include "mail/mail_readers.h"
 
 namespace zv {
@@ -42,10 +43,10 @@ QByteArrayView HeaderBlock(QByteArrayView bytes) {
 // the next word has the same charset, as clients write a long Hebrew subject. Such a run is
 // given to it as one word: the bytes of all, which also mends a character split between two.
 QByteArray MergeBase64Words(const QByteArray& block) {
-    static const QRegularExpression run(
-        QStringLiteral("=\\?([^?\\s]+)\\?[Bb]\\?[A-Za-z0-9+/"
-                       "=]*\\?=(?:\\s+=\\?\\1\\?[Bb]\\?[A-Za-z0-9+/=]*\\?=)+"));
-    static const QRegularExpression word(QStringLiteral("\\?[Bb]\\?([A-Za-z0-9+/=]*)\\?="));
+    // Words of one charset with only folding white space between them.
+    static const QRegularExpression run(QStringLiteral(
+        R"(=\?([^?\s]+)\?[Bb]\?[A-Za-z0-9+/=]*\?=(?:(?:[ \t]|\r?\n[ \t])+=\?\1\?[Bb]\?[A-Za-z0-9+/=]*\?=)+)"));
+    static const QRegularExpression word(QStringLiteral(R"(\?[Bb]\?([A-Za-z0-9+/=]*)\?=)"));
     const QString text = QString::fromLatin1(block);
     QString merged;
     qsizetype done = 0;

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 
+#include "mail/gobject_ptr.h"
 #include "mail/mail_readers.h"
 #include "util/hebrew_text.h"
 
