@@ -115,8 +115,9 @@ std::optional<MailIdentity> ReadEmlIdentity(QByteArrayView bytes) {
     }
 
     MailIdentity mail;
+    // GMime keeps a broken id as written; what it holds of angle brackets goes.
     if (const char* id = g_mime_message_get_message_id(message.get())) {
-        mail.messageId = QString::fromUtf8(id).trimmed();
+        mail.messageId = QString::fromUtf8(id).remove(u'<').remove(u'>').trimmed();
     }
     const QStringList replyTo = MessageIds(Header(message.get(), "In-Reply-To"));
     if (!replyTo.isEmpty()) {

@@ -144,6 +144,10 @@ void TestMailIdentity::emlHeaders_data() {
                "Date: yesterday\nSubject: =?utf-8?B?####?= ok\n\n")
         << u"bare@x"_s << QString() << QStringList() << QString() << QStringList() << u"ok"_s
         << QDateTime();
+    QTest::newRow("ids left open")
+        << QByteArray("Message-ID: <open@x\nIn-Reply-To: <a@x\nReferences: <r1@x> <r2@x\n\n")
+        << u"open@x"_s << u"a@x"_s << QStringList{u"r1@x"_s, u"r2@x"_s} << QString()
+        << QStringList() << QString() << QDateTime();
     QTest::newRow("a header without a body or a line end")
         << QByteArray("Subject: only this") << QString() << QString() << QStringList() << QString()
         << QStringList() << u"only this"_s << QDateTime();

@@ -8,17 +8,17 @@
 #include <QtEndian>
 #include <mutex>
 
+#include "mail/msg_format.h"
 #include "util/hebrew_text.h"
 
 namespace zv {
 
 namespace {
 
+using namespace msg;
+
 // RFC 2047: an encoded word is at most 75 characters.
 constexpr qsizetype kEncodedWordLimit = 75;
-// 100 ns ticks from 1601-01-01 to 1970-01-01.
-constexpr qint64 kFileTimeToUnix = 116444736000000000LL;
-
 QByteArray Encode(const QString& text, const QByteArray& charset) {
     if (charset.compare("windows-1255", Qt::CaseInsensitive) == 0) {
         return EncodeWindows1255(text);
@@ -106,35 +106,6 @@ QByteArray Bracketed(const QString& id) {
     return '<' + id.toLatin1() + '>';
 }
 
-// MAPI property ids and types of what the writer puts in an .msg.
-enum : quint16 {
-    kMessageClass = 0x001A,
-    kSubject = 0x0037,
-    kClientSubmitTime = 0x0039,
-    kConversationTopic = 0x0070,
-    kConversationIndex = 0x0071,
-    kSenderName = 0x0C1A,
-    kSenderAddressType = 0x0C1E,
-    kSenderEmailAddress = 0x0C1F,
-    kRecipientType = 0x0C15,
-    kDeliveryTime = 0x0E06,
-    kInternetMessageId = 0x1035,
-    kInternetReferences = 0x1039,
-    kInReplyToId = 0x1042,
-    kDisplayName = 0x3001,
-    kAddressType = 0x3002,
-    kEmailAddress = 0x3003,
-    kSmtpAddress = 0x39FE,
-    kMessageCodepage = 0x3FFD,
-    kSenderSmtpAddress = 0x5D01,
-};
-enum : quint16 {
-    kTypeLong = 0x0003,
-    kTypeString8 = 0x001E,
-    kTypeUnicode = 0x001F,
-    kTypeTime = 0x0040,
-    kTypeBinary = 0x0102,
-};
 // Readable and writable, as Outlook marks what it writes.
 constexpr quint32 kPropertyFlags = 6;
 
@@ -177,7 +148,7 @@ class MsgStorage {
     }
     // The properties stream, after a header of headerSize bytes.
     void Finish(const QByteArray& header) {
-        Stream(QStringLiteral("__properties_version1.0"), header + entries_);
+        Stream(QString::fromLatin1(kPropertiesStream), header + entries_);
     }
     void Stream(const QString& name, const QByteArray& bytes) {
         GsfOutput* out = gsf_outfile_new_child(storage_, name.toLatin1().constData(), FALSE);
@@ -304,9 +275,10 @@ bool WriteMsg(const MailFacts& mail, const MsgForm& form, const QString& path, Q
     }
 
     quint32 number = 0;
-    for (const auto& [list, type] : {std::pair{&mail.to, 1u}, std::pair{&mail.cc, 2u}}) {
+    for (const auto& [list, type] :
+         {std::pair{&mail.to, kRecipientTo}, std::pair{&mail.cc, kRecipientCc}}) {
         for (const Correspondent& who : *list) {
-            const QString name = QStringLiteral("__recip_version1.0_#") +
+            const QString name = QString::fromLatin1(kRecipientPrefix) +
                                  QStringLiteral("%1").arg(number++, 8, 16, QChar(u'0')).toUpper();
             GsfOutput* child = gsf_outfile_new_child(root, name.toLatin1().constData(), TRUE);
             MsgStorage recipient(GSF_OUTFILE(child), form);
