@@ -32,8 +32,16 @@ MailFacts HebrewReply() {
     return mail;
 }
 
-const QStringList kHebrewReplyTo{u"ron@law-office.example"_s, u"office@law-office.example"_s};
-const QStringList kHebrewReplyCc{u"archive@law-office.example"_s, u"dana@x.example"_s};
+// What both formats read back of it alike: the addresses in lower case, in their order.
+void CompareWithHebrewReply(const MailIdentity& mail, const MailFacts& facts) {
+    QCOMPARE(mail.subject, facts.subject);
+    QCOMPARE(mail.messageId, facts.messageId);
+    QCOMPARE(mail.inReplyTo, facts.inReplyTo);
+    QCOMPARE(mail.references, facts.references);
+    QCOMPARE(mail.to, (QStringList{u"ron@law-office.example"_s, u"office@law-office.example"_s}));
+    QCOMPARE(mail.cc, (QStringList{u"archive@law-office.example"_s, u"dana@x.example"_s}));
+    QCOMPARE(mail.date, facts.date);
+}
 
 }  // namespace
 
@@ -76,8 +84,8 @@ void TestMailIdentity::emlEncodings() {
     QFETCH(char, encoding);
     QFETCH(bool, fold);
     MailFacts facts = HebrewReply();
-    if (charset != "UTF-8") {
-        // The en dash is not in ISO-8859-8; neither code page can spell it as UTF-8 does.
+    if (charset == "ISO-8859-8") {
+        // The en dash of a display name is not in ISO-8859-8.
         facts.to[1].name = u"מזכירות המשרד"_s;
     }
     const QString path = Path(u"hebrew.eml"_s);
@@ -85,14 +93,8 @@ void TestMailIdentity::emlEncodings() {
 
     const auto mail = ReadMailIdentity(path);
     QVERIFY(mail);
-    QCOMPARE(mail->subject, facts.subject);
-    QCOMPARE(mail->messageId, facts.messageId);
-    QCOMPARE(mail->inReplyTo, facts.inReplyTo);
-    QCOMPARE(mail->references, facts.references);
+    CompareWithHebrewReply(*mail, facts);
     QCOMPARE(mail->from, u"moshe.cohen@example.com"_s);
-    QCOMPARE(mail->to, kHebrewReplyTo);
-    QCOMPARE(mail->cc, kHebrewReplyCc);
-    QCOMPARE(mail->date, facts.date);
     QVERIFY(mail->conversationIndex.isEmpty());
 }
 
@@ -187,9 +189,6 @@ void TestMailIdentity::msgFields() {
     QFETCH(quint32, codePage);
     QFETCH(bool, exchangeSender);
     MailFacts facts = HebrewReply();
-    if (codePage == 1255) {
-        facts.to[1].name = u"מזכירות המשרד"_s;
-    }
     // Named .eml: the reader goes by what is inside.
     const QString path = Path(u"outlook.eml"_s);
     QString error;
@@ -197,16 +196,10 @@ void TestMailIdentity::msgFields() {
 
     const auto mail = ReadMailIdentity(path);
     QVERIFY(mail);
-    QCOMPARE(mail->subject, facts.subject);
+    CompareWithHebrewReply(*mail, facts);
     QCOMPARE(mail->conversationTopic, facts.conversationTopic);
     QCOMPARE(mail->conversationIndex, facts.conversationIndex);
-    QCOMPARE(mail->messageId, facts.messageId);
-    QCOMPARE(mail->inReplyTo, facts.inReplyTo);
-    QCOMPARE(mail->references, facts.references);
     QTEST(mail->from, "from");
-    QCOMPARE(mail->to, kHebrewReplyTo);
-    QCOMPARE(mail->cc, kHebrewReplyCc);
-    QCOMPARE(mail->date, facts.date);
 }
 
 // What is no mail reads as nothing, whatever it is named.
