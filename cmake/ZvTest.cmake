@@ -107,7 +107,9 @@ endfunction()
 # Wine for the tests of the Windows build: a prefix of the build's own, made once by the
 # fixture wine_prefix before the first test, and the Qt, SQLite and MinGW runtime DLLs on its
 # path, linked into one folder (a path of several folders would need a ";", which a CTest
-# environment cannot hold).
+# environment cannot hold). Wine hands no QT_ variable of Linux to a Windows program (they would
+# name Linux's Qt); a WINEQT_ one reaches it as QT_. Without a console a Windows QTest writes to
+# the debugger only: FORCE_STDERR_LOGGING brings its report to CTest.
 function(zv_wine_environment name)
     set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
     set(dlls ${CMAKE_BINARY_DIR}/wine-dlls)
@@ -131,5 +133,6 @@ function(zv_wine_environment name)
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
         "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
-        "WINEPATH=${wine_path}" "QT_PLUGIN_PATH=${plugins}")
+        "WINEPATH=${wine_path}" "WINEQT_PLUGIN_PATH=${plugins}" "WINEQT_QPA_PLATFORM=offscreen"
+        "WINEQT_FORCE_STDERR_LOGGING=1")
 endfunction()
