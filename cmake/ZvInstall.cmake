@@ -99,6 +99,10 @@ set(CPACK_PACKAGE_INSTALL_DIRECTORY "Zorvane filer")
 set(CPACK_NSIS_DISPLAY_NAME "Zorvane filer")
 set(CPACK_NSIS_PACKAGE_NAME "Zorvane filer")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+# The program is 64-bit, and so is its installer: NSIS's 32-bit one would need a 32-bit Wine
+# to be tried here, and would install below the 32-bit programs' folder.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # The Debian package installs below /usr; the Windows installer into the folder chosen.
 if(NOT WIN32)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -107,17 +107,26 @@ endfunction()
 # Wine for the tests of the Windows build: a prefix of the build's own, made once by the
 # fixture wine_prefix before the first test, and the Qt, SQLite and MinGW runtime DLLs on its
 # path, linked into one folder (a path of several folders would need a ";", which a CTest
-# environment cannot hold).
+# environment cannot hold). Wine hands no QT_ variable of Linux to a Windows program (they would
+# name Linux's Qt); a WINEQT_ one reaches it as QT_. Without a console a Windows QTest writes to
+# the debugger only: FORCE_STDERR_LOGGING brings its report to CTest. The locale, made by the
+# fixture, is Hebrew: Wine takes the ANSI code page (1255, as in the offices) from it; a test
+# that asks for en_US.UTF-8 finds that one too.
 function(zv_wine_environment name)
     set(wine_prefix ${CMAKE_BINARY_DIR}/wine)
     set(dlls ${CMAKE_BINARY_DIR}/wine-dlls)
     get_filename_component(qt_prefix ${Qt6_DIR}/../../.. ABSOLUTE)
+    set(wine_env "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
+        "LOCPATH=${CMAKE_BINARY_DIR}/locale" "LC_ALL=he_IL.UTF-8")
     get_property(defined GLOBAL PROPERTY ZV_WINE_FIXTURE_DEFINED)
     if(NOT defined)
         set_property(GLOBAL PROPERTY ZV_WINE_FIXTURE_DEFINED TRUE)
-        add_test(NAME wine_prefix COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${wine_prefix}
-            WINEDEBUG=-all WINEDLLOVERRIDES=mscoree,mshtml= wineboot --init)
-        set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300)
+        file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/locale)
+        add_test(NAME wine_prefix COMMAND sh -c
+            "for l in he_IL en_US; do localedef -i $l -f UTF-8 locale/$l.UTF-8 || exit; done; wineboot --init"
+            WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+        set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine TIMEOUT 300
+            ENVIRONMENT "${wine_env}")
         file(GLOB qt_dlls ${qt_prefix}/bin/*.dll)
         file(MAKE_DIRECTORY ${dlls})
         foreach(dll ${qt_dlls} ${ZV_MINGW_RUNTIME_DLLS})
@@ -129,7 +138,7 @@ function(zv_wine_environment name)
     string(REPLACE "/" "\\" wine_path "Z:${dlls}")
     string(REPLACE "/" "\\" plugins "Z:${qt_prefix}/plugins")
     set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED wine)
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-        "WINEPREFIX=${wine_prefix}" "WINEDEBUG=-all" "WINEDLLOVERRIDES=mscoree,mshtml="
-        "WINEPATH=${wine_path}" "QT_PLUGIN_PATH=${plugins}")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${wine_env}
+        "WINEPATH=${wine_path}" "WINEQT_PLUGIN_PATH=${plugins}" "WINEQT_QPA_PLATFORM=offscreen"
+        "WINEQT_FORCE_STDERR_LOGGING=1")
 endfunction()

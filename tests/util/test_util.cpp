@@ -111,7 +111,10 @@ class TestUtil : public test::TestCase {
         QVERIFY(BuildDirTree(u"\\\\"_s + root.mid(1).replace(QLatin1Char('/'), QLatin1Char('\\')) +
                              u"\\n\\k"_s));
         QVERIFY(QFileInfo(root + u"/n/k"_s).isDir());
+    }
 
+    void buildDirTreeOnMissingServer() {
+        const QString root = Env().Root();
         const QString server = u"zv-no-server-"_s + QFileInfo(root).fileName();
         const QString network = u"\\\\"_s + server + u"\\share\\a"_s;
         QVERIFY(!BuildDirTree(network));

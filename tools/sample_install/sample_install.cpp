@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QUuid>
 #include <filesystem>
 #include <future>
@@ -39,7 +40,9 @@ void CreateFileDatabase(const QString& path, const QString& database, const QStr
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
         db.setDatabaseName(path);
         if (!db.open()) {
-            throw std::runtime_error("cannot create " + path.toStdString());
+            // The reason tells a missing SQLite driver (plugins not found) from a bad path.
+            throw std::runtime_error("cannot create " + path.toStdString() + ": " +
+                                     db.lastError().text().toStdString());
         }
         // The file is new: a crash leaves a file to delete, nothing to recover.
         ExecOrThrow(db, QStringLiteral("PRAGMA synchronous=OFF"));
