@@ -1,7 +1,9 @@
 #include <gmime/gmime.h>
 
+#include <QRegularExpression>
 #include <memory>
 
+#include "mail/gobject_ptr.h"
 #include "mail/mail_readers.h"
 
 namespace zv {
@@ -35,6 +37,30 @@ QByteArrayView HeaderBlock(QByteArrayView bytes) {
         }
     }
     return bytes;
+}
+
+// GMime 3.2.13 (Debian 12) loses what follows a base64 encoded word that ends in padding when
+// the next word has the same charset, as clients write a long Hebrew subject. Such a run is
+// given to it as one word: the bytes of all, which also mends a character split between two.
+QByteArray MergeBase64Words(const QByteArray& block) {
+    // Words of one charset with only folding white space between them.
+    static const QRegularExpression run(QStringLiteral(
+        R"(=\?([^?\s]+)\?[Bb]\?[A-Za-z0-9+/=]*\?=(?:(?:[ \t]|\r?\n[ \t])+=\?\1\?[Bb]\?[A-Za-z0-9+/=]*\?=)+)"));
+    static const QRegularExpression word(QStringLiteral(R"(\?[Bb]\?([A-Za-z0-9+/=]*)\?=)"));
+    const QString text = QString::fromLatin1(block);
+    QString merged;
+    qsizetype done = 0;
+    for (const QRegularExpressionMatch& match : run.globalMatch(text)) {
+        QByteArray bytes;
+        for (const QRegularExpressionMatch& part : word.globalMatch(match.captured(0))) {
+            bytes += QByteArray::fromBase64(part.captured(1).toLatin1());
+        }
+        merged += text.mid(done, match.capturedStart() - done) + QStringLiteral("=?") +
+                  match.captured(1) + QStringLiteral("?B?") +
+                  QString::fromLatin1(bytes.toBase64()) + QStringLiteral("?=");
+        done = match.capturedEnd();
+    }
+    return (merged + text.mid(done)).toLatin1();
 }
 
 void AddMailboxes(InternetAddressList* list, QStringList& out) {
@@ -71,7 +97,7 @@ std::optional<MailIdentity> ReadEmlIdentity(QByteArrayView bytes) {
     }
     InitMailLibraries();
     // The block without its body and a blank line after it, so GMime reads headers only.
-    QByteArray block = HeaderBlock(bytes).toByteArray();
+    QByteArray block = MergeBase64Words(HeaderBlock(bytes).toByteArray());
     block.append("\n\n");
     GObjectPtr<GMimeStream> stream(
         g_mime_stream_mem_new_with_buffer(block.constData(), size_t(block.size())));
@@ -89,8 +115,9 @@ std::optional<MailIdentity> ReadEmlIdentity(QByteArrayView bytes) {
     }
 
     MailIdentity mail;
+    // GMime keeps a broken id as written; what it holds of angle brackets goes.
     if (const char* id = g_mime_message_get_message_id(message.get())) {
-        mail.messageId = QString::fromUtf8(id).trimmed();
+        mail.messageId = QString::fromUtf8(id).remove(u'<').remove(u'>').trimmed();
     }
     const QStringList replyTo = MessageIds(Header(message.get(), "In-Reply-To"));
     if (!replyTo.isEmpty()) {

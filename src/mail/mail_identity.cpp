@@ -22,6 +22,10 @@ void InitMailLibraries() {
     std::call_once(once, [] {
         g_mime_init();
         gsf_init();
+        // A broken compound file is no mail, not a warning on the console.
+        g_log_set_handler(
+            "libgsf:msole", G_LOG_LEVEL_MASK,
+            [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
 }
 
@@ -34,7 +38,10 @@ QStringList MessageIds(const QByteArray& value) {
     }
     const int count = g_mime_references_length(refs);
     for (int i = 0; i < count; ++i) {
-        const QString id = QString::fromUtf8(g_mime_references_get_message_id(refs, i)).trimmed();
+        const QString id = QString::fromUtf8(g_mime_references_get_message_id(refs, i))
+                               .remove(u'<')
+                               .remove(u'>')
+                               .trimmed();
         if (!id.isEmpty()) {
             ids << id;
         }

@@ -8,50 +8,30 @@
 #include <map>
 #include <memory>
 
+#include "mail/gobject_ptr.h"
 #include "mail/mail_readers.h"
+#include "mail/msg_format.h"
 #include "util/hebrew_text.h"
 
 namespace zv {
 
 namespace {
 
-// MAPI property ids and types, as the .msg format names its streams by them.
-enum : quint16 {
-    kSubject = 0x0037,
-    kClientSubmitTime = 0x0039,
-    kConversationTopic = 0x0070,
-    kConversationIndex = 0x0071,
-    kSenderAddressType = 0x0C1E,
-    kSenderEmailAddress = 0x0C1F,
-    kRecipientType = 0x0C15,
-    kDeliveryTime = 0x0E06,
-    kInternetMessageId = 0x1035,
-    kInternetReferences = 0x1039,
-    kInReplyToId = 0x1042,
-    kAddressType = 0x3002,
-    kEmailAddress = 0x3003,
-    kSmtpAddress = 0x39FE,
-    kInternetCodepage = 0x3FDE,
-    kMessageCodepage = 0x3FFD,
-    kSenderSmtpAddress = 0x5D01,
-};
-enum : quint16 { kTypeString8 = 0x001E, kTypeUnicode = 0x001F, kTypeBinary = 0x0102 };
-enum : quint32 { kRecipientTo = 1, kRecipientCc = 2 };
+using namespace msg;
 
-// A property stream's header: 32 bytes at the top of the message, 8 in a recipient.
-constexpr qsizetype kTopPropertiesHeader = 32;
-constexpr qsizetype kRecipientPropertiesHeader = 8;
 // No property this reader wants comes near this; a larger stream is a broken file.
 constexpr gsf_off_t kStreamLimit = 4 << 20;
-// 100 ns ticks from 1601-01-01 to 1970-01-01.
-constexpr qint64 kFileTimeToUnix = 116444736000000000LL;
-
 using InputPtr = GObjectPtr<GsfInput>;
 using InfilePtr = GObjectPtr<GsfInfile>;
 
+// libgsf gives streams and storages alike as infiles; a stream has no list of children.
+bool IsStorage(GsfInput* input) {
+    return GSF_IS_INFILE(input) && gsf_infile_num_children(GSF_INFILE(input)) >= 0;
+}
+
 std::optional<QByteArray> StreamBytes(GsfInfile* storage, const QString& name) {
     const InputPtr input(gsf_infile_child_by_name(storage, name.toLatin1().constData()));
-    if (!input || GSF_IS_INFILE(input.get())) {
+    if (!input || IsStorage(input.get())) {
         return std::nullopt;
     }
     const gsf_off_t size = gsf_input_size(input.get());
@@ -66,21 +46,15 @@ std::optional<QByteArray> StreamBytes(GsfInfile* storage, const QString& name) {
     return bytes;
 }
 
-QString StreamName(quint16 id, quint16 type) {
-    return QStringLiteral("__substg1.0_") + QStringLiteral("%1%2")
-                                                .arg(id, 4, 16, QChar(u'0'))
-                                                .arg(type, 4, 16, QChar(u'0'))
-                                                .toUpper();
-}
-
 // The fixed-size values of a properties stream, by property id: 8 bytes each.
 std::map<quint16, QByteArray> FixedProperties(GsfInfile* storage, qsizetype headerSize) {
     std::map<quint16, QByteArray> values;
-    const auto bytes = StreamBytes(storage, QStringLiteral("__properties_version1.0"));
+    const auto bytes = StreamBytes(storage, QString::fromLatin1(kPropertiesStream));
     if (!bytes) {
         return values;
     }
-    for (qsizetype at = headerSize; at + 16 <= bytes->size(); at += 16) {
+    for (qsizetype at = headerSize; at + kPropertyEntrySize <= bytes->size();
+         at += kPropertyEntrySize) {
         const quint32 tag = qFromLittleEndian<quint32>(bytes->constData() + at);
         values[quint16(tag >> 16)] = bytes->mid(at + 8, 8);
     }
@@ -169,14 +143,14 @@ void ReadRecipients(GsfInfile* root, quint32 codePage, MailIdentity& mail) {
     const int count = gsf_infile_num_children(root);
     for (int i = 0; i < count; ++i) {
         const QString name = QString::fromLatin1(gsf_infile_name_by_index(root, i));
-        if (name.startsWith(u"__recip_version1.0_#")) {
+        if (name.startsWith(QLatin1String(kRecipientPrefix))) {
             names.push_back(name);
         }
     }
     std::sort(names.begin(), names.end());
     for (const QString& name : names) {
         const InputPtr child(gsf_infile_child_by_name(root, name.toLatin1().constData()));
-        if (!child || !GSF_IS_INFILE(child.get())) {
+        if (!child || !IsStorage(child.get())) {
             continue;
         }
         GsfInfile* recipient = GSF_INFILE(child.get());

@@ -1,13 +1,10 @@
 #pragma once
 // The two readers behind ReadMailIdentity, on the bytes of a file, and what they share.
 
-#include <glib-object.h>
-
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
-#include <memory>
 #include <optional>
 
 #include "mail/mail_identity.h"
@@ -28,13 +25,6 @@ bool HasAnyField(const MailIdentity& mail);
 
 // GMime and libgsf, once for the process, before either reader uses them.
 void InitMailLibraries();
-
-template <typename T>
-struct GObjectDeleter {
-    void operator()(T* object) const { g_object_unref(object); }
-};
-template <typename T>
-using GObjectPtr = std::unique_ptr<T, GObjectDeleter<T>>;
 
 // The message ids in a Message-ID, In-Reply-To or References value, without the angle
 // brackets, in their order.
