@@ -242,10 +242,12 @@ class Ranking {
             QDateTime last;
         };
         std::map<QString, std::vector<Row>> byAddress;
+        std::map<QString, qint64> filings;
         const QDateTime moment = MailMoment(mail_);
         while (q.next()) {
             const QDateTime last = FromStamp(q.value(4));
             const double age = std::max<qint64>(0, last.daysTo(moment));
+            filings[q.value(0).toString()] += q.value(3).toLongLong();
             byAddress[q.value(0).toString()].push_back(
                 {{q.value(1).toString(), q.value(2).toString()},
                  q.value(3).toDouble() * std::exp2(-age / kCorrespondentHalfLifeDays),
@@ -258,7 +260,15 @@ class Ranking {
             QDateTime last;
         };
         std::map<std::pair<QString, QString>, Score> scores;
+        // The mailbox's own addresses are on most mails, whoever they came from.
+        qint64 mails = 0;
+        if (QSqlQuery n = docs_.Query(QStringLiteral("SELECT MAX(ID) FROM ZVF_MAIL")); n.next()) {
+            mails = n.value(0).toLongLong();
+        }
         for (const auto& [address, rows] : byAddress) {
+            if (filings[address] * 2 > mails) {
+                continue;
+            }
             double total = 0;
             std::map<QString, double> perClient;
             for (const Row& r : rows) {

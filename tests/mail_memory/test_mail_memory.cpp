@@ -2,6 +2,7 @@
 // ranking over a history written through the store, then the built program filing mails with
 // --batch, remembering them in the unit of their DOCS row, and answering --suggest and
 // --client auto.
+#include <QTimeZone>
 #include <QtTest>
 
 #include "data/database.h"
@@ -233,5 +234,5 @@ class TestMailMemory : public QObject {
     }
 };
 
-QTEST_GUILESS_MAIN(TestMailMemory)
+QTEST_MAIN(TestMailMemory)
 #include "test_mail_memory.moc"
