@@ -87,6 +87,8 @@ void Bench(bool server, int mails, int runs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // Each figure as it comes: filling the server takes minutes.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const int mails = argc > 1 ? std::max(1, atoi(argv[1])) : 100000;
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 21;
     Bench(false, mails, runs);
