@@ -26,5 +26,8 @@ int main(int argc, char** argv) {
     }
     QCoreApplication app(argc, argv);
     zv::SetUi(std::make_unique<zv::ConsoleUi>());
+    if (cl.buildMailMemory) {
+        return zv::RunMailMemoryBuild();
+    }
     return zv::RunRequest(cl, argv[0], zv::HandleBatchRequest);
 }

@@ -1,7 +1,12 @@
 #include "app/run_request.h"
 
+#include <csignal>
+
+#include "mail_memory/mail_memory.h"
 #include "startup/main_entry.h"
 #include "startup/request_text.h"
+#include "util/errors.h"
+#include "util/ui.h"
 
 namespace zv {
 
@@ -44,7 +49,7 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
         [&](RequestMode& mode, QString& path, QString& name) {
             // Checked only for a request that passed Main's checks, so that a missing
             // installation is reported as such also in batch runs.
-            if (cl.batch && cl.filing.client.isEmpty()) {
+            if (cl.batch && cl.filing.client.isEmpty() && !cl.filing.suggest) {
                 Print(stderr, QStringLiteral("zorvane-filer: --batch needs --client\n") +
                                   UsageText(QString::fromLocal8Bit(program)));
                 usageError = true;
@@ -66,11 +71,50 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     if (!cl.batch) {
         return filed.archived.isEmpty() && !filed.left ? 1 : 0;
     }
+    Print(stdout, filed.answer);
+    if (filed.status) {
+        return *filed.status;
+    }
     if (filed.archived.isEmpty()) {
         return 1;
     }
     Print(stdout, filed.archived + QStringLiteral("\n"));
     return filed.remindersSaved ? 0 : 3;
+}
+
+namespace {
+
+volatile std::sig_atomic_t stopAsked = 0;
+
+extern "C" void AskStop(int) {
+    stopAsked = 1;
+}
+
+}  // namespace
+
+int RunMailMemoryBuild() {
+    if (const int refused = CheckInstallation(); refused != 0) {
+        return refused;
+    }
+    if (const int refused = SelectBackends(); refused != 0) {
+        return refused;
+    }
+    std::signal(SIGINT, AskStop);
+    std::signal(SIGTERM, AskStop);
+    try {
+        const int remembered = BuildMailMemory(
+            [](int done, int total) {
+                Print(stderr, QStringLiteral("%1/%2\n").arg(done).arg(total));
+            },
+            [] { return stopAsked != 0; });
+        Print(stderr, (stopAsked ? QStringLiteral("stopped; the next run goes on: ")
+                                 : QStringLiteral("done: ")) +
+                          QStringLiteral("%1 mails remembered\n").arg(remembered));
+        return 0;
+    } catch (const std::exception& e) {
+        MsgBox(FormatPlain(QStringLiteral("BuildMailMemory"), AsVbError(e)), vbOKOnly | vbCritical);
+        return 1;
+    }
 }
 
 }  // namespace zv

@@ -30,4 +30,9 @@ int AnswerUsageError(const CommandLine& cl, const char* program);
 // asked for, 4 (kExitSettings) refused for the installation's settings.
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file);
 
+// --build-mail-memory: the installation's settings, then its mails remembered with progress on
+// standard error until done or stopped by SIGINT or SIGTERM. Returns the exit status: 0 done
+// or stopped, 1 failed, kExitSettings refused for the settings.
+int RunMailMemoryBuild();
+
 }  // namespace zv

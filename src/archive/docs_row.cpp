@@ -63,8 +63,9 @@ std::unique_ptr<Recordset> OpenDocRows(Database& db, const QString& rel, int typ
 
 class DocRowWriter {
   public:
-    DocRowWriter(const QString& fullPath, const QDateTime& created)
-        : fullPath_(fullPath), created_(created) {}
+    DocRowWriter(const QString& fullPath, const QDateTime& created,
+                 const std::function<void(Database&, const QString&)>& alongside)
+        : fullPath_(fullPath), created_(created), alongside_(alongside) {}
     ~DocRowWriter() {
         GClose(rs_);
         GClose(db_);
@@ -163,6 +164,13 @@ class DocRowWriter {
             }
             return false;
         }
+        if (alongside_) {
+            // A savepoint that cannot even be set fails the commit below: all or nothing.
+            try {
+                db_->TryPart([&] { alongside_(*db_, rel); });
+            } catch (const std::exception&) {
+            }
+        }
         try {
             db_->CommitTrans();
             return true;
@@ -232,6 +240,7 @@ class DocRowWriter {
 
     const QString fullPath_;
     const QDateTime created_;
+    const std::function<void(Database&, const QString&)>& alongside_;
     std::unique_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;
     DocRecord record_;
@@ -240,8 +249,9 @@ class DocRowWriter {
 }  // namespace
 
 DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details,
-                              const QDateTime& created) {
-    return DocRowWriter(fullPath, created).Run(details);
+                              const QDateTime& created,
+                              const std::function<void(Database&, const QString&)>& alongside) {
+    return DocRowWriter(fullPath, created, alongside).Run(details);
 }
 
 QString DocRowState(const QString& fullPath) {

@@ -3,11 +3,14 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
 
 #include "archive/doc_details.h"
 #include "archive/memo.h"
 
 namespace zv {
+
+class Database;
 
 // What became of a document's row and reminders.
 struct DocRecord {
@@ -29,9 +32,13 @@ struct DocRecord {
 // transaction, under a lock on the path, so one file has one row however many filers record
 // it at once; the row counts as saved only once its commit succeeded. When it was not saved
 // the caller keeps the source file. created, when valid, is the file's creation time where the
-// file system's is not (a hard link keeps its source's).
+// file system's is not (a hard link keeps its source's). alongside, when given, writes rows of
+// the program's own in the same transaction once the row is written, given the path as DOCS
+// stores it: they commit with it, and a failure of theirs undoes only their own statements,
+// never the row.
 DocRecord AddDocToListByAddIn(const QString& fullPath, const DocDetails* details,
-                              const QDateTime& created = {});
+                              const QDateTime& created = {},
+                              const std::function<void(Database&, const QString&)>& alongside = {});
 
 // The rows of DOCS for the file fullPath, found as the recording finds it, reduced to a
 // digest of every value: empty when there is none. A filing compares it before and after to

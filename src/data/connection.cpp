@@ -68,7 +68,7 @@ QSqlQuery Connection::Run(const QString& engineSql, const QVariantList& values) 
     }
     if (!ok) {
         const VbError error = Failure(q.lastError(), q.result()->handle(), OdbcHandle::Statement);
-        if (engine_ == Engine::Postgres && transaction_ == Transaction::Open) {
+        if (engine_ == Engine::Postgres && transaction_ == Transaction::Open && parts_ == 0) {
             Db().rollback();
             transaction_ = Transaction::Failed;
         }
@@ -123,6 +123,25 @@ void Connection::Rollback() {
         QSqlQuery(Db()).exec(QStringLiteral("ROLLBACK"));
     } else {
         Db().rollback();
+    }
+}
+
+bool Connection::RunPart(const std::function<void()>& part) {
+    if (transaction_ != Transaction::Open || engine_ == Engine::SqlServer) {
+        return false;
+    }
+    Run(QStringLiteral("SAVEPOINT zv_part"));
+    ++parts_;
+    try {
+        part();
+        --parts_;
+        Run(QStringLiteral("RELEASE SAVEPOINT zv_part"));
+        return true;
+    } catch (const std::exception&) {
+        --parts_;
+        Run(QStringLiteral("ROLLBACK TO SAVEPOINT zv_part"));
+        Run(QStringLiteral("RELEASE SAVEPOINT zv_part"));
+        return false;
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 
 #include "data/data_errors.h"
 #include "data/odbc_diagnostics.h"
@@ -36,6 +37,9 @@ class Connection {
     void Begin();
     void Commit();
     void Rollback();
+    // Runs part of an open transaction under a savepoint: a failure undoes only the part's
+    // statements and the transaction goes on. False when it failed or the engine has none.
+    bool RunPart(const std::function<void()>& part);
 
     // SQLite: the declared column types of a query's result, upper case ("DATETIME").
     QStringList DeclaredTypes(const QString& engineSql) const;
@@ -64,6 +68,8 @@ class Connection {
     QString name_;
     Engine engine_;
     mutable Transaction transaction_ = Transaction::None;
+    // Savepoints open: a failure inside one is undone by its part, not by the whole.
+    int parts_ = 0;
 };
 
 }  // namespace zv

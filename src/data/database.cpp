@@ -183,6 +183,13 @@ void Database::Rollback() {
     }
 }
 
+bool Database::TryPart(const std::function<void()>& part) {
+    if (!connection_) {
+        throw DataError(err::AdoObjectClosed);
+    }
+    return connection_->RunPart(part);
+}
+
 void Database::LockName(const QString& name) {
     if (!connection_) {
         throw DataError(err::AdoObjectClosed);

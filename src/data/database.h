@@ -12,6 +12,7 @@
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 
 namespace zv {
@@ -85,6 +86,11 @@ class Database {
     // transaction ends, so that writers of one key take turns. The file kind's write lock
     // already does that, so there it does nothing.
     void LockName(const QString& name);
+    // Inside a transaction: runs part under a savepoint, so that its failure undoes its own
+    // statements only and the transaction can still commit. False when part failed (or the
+    // engine, SQL Server, is not served), and then none of its statements is kept. A failure
+    // to undo the part throws.
+    bool TryPart(const std::function<void()>& part);
 
     // The text as the engine receives it: the file kind accepts the suite's Jet texts
     // ("DELETE * FROM"), PostgreSQL gets the adapted T-SQL text.

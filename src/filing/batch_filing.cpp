@@ -10,6 +10,7 @@
 #include "filing_rules/code_lists.h"
 #include "filing_rules/docs_folder.h"
 #include "filing_rules/file_naming.h"
+#include "mail_memory/mail_memory.h"
 #include "util/clock.h"
 #include "util/state.h"
 #include "util/ui.h"
@@ -142,6 +143,24 @@ std::optional<QString> SettleClash(const Clash& clash, const QString& name,
     return std::nullopt;
 }
 
+// The targets suggested for the mail at path; none for a document or a file that is no mail.
+std::vector<Suggestion> SuggestionsFor(RequestMode mode, const QString& path) {
+    if (mode != RequestMode::Mail) {
+        return {};
+    }
+    const std::optional<MailIdentity> mail = ReadMailIdentity(path);
+    return mail ? SuggestTargets(*mail) : std::vector<Suggestion>();
+}
+
+QString SuggestionLines(const std::vector<Suggestion>& suggestions) {
+    QString lines;
+    for (const Suggestion& s : suggestions) {
+        lines += s.client + QLatin1Char('\t') + s.caseNumber + QLatin1Char('\t') + s.reason +
+                 QLatin1Char('\n');
+    }
+    return lines;
+}
+
 }  // namespace
 
 Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& name,
@@ -171,7 +190,26 @@ Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& na
 
 Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                          const QString& name) {
-    return FileWithoutWindow(mode, path, name, cl.filing);
+    const bool automatic = cl.filing.client == QLatin1String(kAutoClient);
+    if (!cl.filing.suggest && !automatic) {
+        return FileWithoutWindow(mode, path, name, cl.filing);
+    }
+    const std::vector<Suggestion> found = SuggestionsFor(mode, path);
+    // Only a conversation is evidence enough to file without the user.
+    if (automatic && !found.empty() && found.front().kind == SuggestionKind::Conversation) {
+        FilingOptions options = cl.filing;
+        options.client = found.front().client;
+        options.caseNumber = found.front().caseNumber;
+        return FileWithoutWindow(mode, path, name, options);
+    }
+    if (automatic) {
+        MsgBox(QStringLiteral("לא נמצא דואר מאותה התכתבות שתויק, הדואר לא תויק :") + kCrLf + path,
+               vbOKOnly | vbExclamation);
+    }
+    Filed filed;
+    filed.answer = SuggestionLines(found);
+    filed.status = cl.filing.suggest && !found.empty() ? 0 : 1;
+    return filed;
 }
 
 }  // namespace zv

@@ -17,7 +17,8 @@ Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& na
                         const FilingOptions& options);
 
 // A --batch request that passed Main, which has selected the back-ends: files without a
-// window.
+// window. --suggest prints the mail's suggested targets and files nothing; --client auto
+// files a mail to the target of its conversation, and without one prints the suggestions.
 Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
                          const QString& name);
 

@@ -16,6 +16,7 @@
 #include "filing/target_lock.h"
 #include "filing_rules/docs_folder.h"
 #include "filing_rules/file_naming.h"
+#include "mail_memory/mail_memory.h"
 #include "util/clock.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
@@ -373,10 +374,21 @@ Filing::Placed Filing::Place() {
 }
 
 Filed Filing::Record() {
+    // The mail as filed; one that cannot be read is filed all the same, unremembered.
+    std::optional<MailIdentity> mail;
+    if (mode_ == RequestMode::Mail && MailMemoryOn()) {
+        mail = ReadMailIdentity(target_);
+    }
+    const auto remember = [&](Database& db, const QString& fullName) {
+        EnsureMailMemory(db);
+        RememberMail(db, *mail, {answer_.details.clientNumber, answer_.details.caseNumber},
+                     fullName, Now());
+    };
     HeldMessages hold;
     // A link keeps its source's creation time; a copy would have been made now.
     DocRecord record =
-        AddDocToListByAddIn(target_, &answer_.details, linked_ ? Now() : QDateTime());
+        AddDocToListByAddIn(target_, &answer_.details, linked_ ? Now() : QDateTime(),
+                            mail ? remember : std::function<void(Database&, const QString&)>());
     const std::vector<HeldMessages::Message> held = hold.Release();
     if (record.commitFailed) {
         // A server may have committed the row and lost only the answer: the row tells.

@@ -28,6 +28,10 @@ struct Filed {
     bool pending = false;
     // The user left the filing dialog without filing: nothing failed.
     bool left = false;
+    // A batch run asked only for an answer (--suggest): its lines for standard output and
+    // its exit status.
+    QString answer = {};
+    std::optional<int> status = {};
 };
 
 // A target that exists already.

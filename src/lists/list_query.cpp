@@ -131,6 +131,18 @@ ListQuery NamesOpenQuery(bool server, const QString& clientNum) {
     return Names(server, OfClient(clientNum), QStringLiteral("OptKey, Tik"));
 }
 
+ListQuery CaseOfClientQuery(bool server, const QString& clientNum, const QString& caseNumber) {
+    Condition c = OfClient(clientNum);
+    c.text += QStringLiteral(" AND [Tik]=?");
+    c.values << BoundText(caseNumber);
+    return Names(server, c, {});
+}
+
+ListQuery CasesCodedQuery(bool server, const QString& code) {
+    return Names(server, {QStringLiteral("[Code]=? AND ") + kCaseKinds, {BoundText(code)}},
+                 QStringLiteral("LakNum"));
+}
+
 ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString& text,
                            bool indexed) {
     if (text.isEmpty()) {

@@ -45,6 +45,11 @@ ListQuery ClientListQuery(bool server, const QString& text, bool indexed = false
 
 // The name and case list before any search: empty, or a client's own case files.
 ListQuery NamesOpenQuery(bool server, const QString& clientNum);
+// The client's case file with this case number.
+ListQuery CaseOfClientQuery(bool server, const QString& clientNum, const QString& caseNumber);
+// The case files of every client with this case code ("1001-2").
+ListQuery CasesCodedQuery(bool server, const QString& code);
+
 // The name and case list searched for the text, within one client's cases or in all names.
 ListQuery NamesSearchQuery(bool server, const QString& clientNum, const QString& text,
                            bool indexed = false);

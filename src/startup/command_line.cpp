@@ -20,6 +20,10 @@ CommandLine ParseCommandLine(const QList<QByteArray>& args) {
             cl.help = true;
         } else if (arg == "--version") {
             cl.version = true;
+        } else if (arg == "--build-mail-memory") {
+            // Without a window, as a batch run.
+            cl.buildMailMemory = true;
+            cl.batch = true;
         } else if (ParseFilingOption(args, i, cl.filing, cl.error)) {
             if (!cl.error.isEmpty()) {
                 return cl;
@@ -49,6 +53,9 @@ QString UsageText(const QString& program) {
                "  --batch    no windows: messages go to standard error, defaults answer\n"
                "  --help     show this text\n"
                "  --version  show the version\n"
+               "  --build-mail-memory  remember the mails filed before the archive remembered\n"
+               "             mails (no request; progress on standard error; Ctrl-C stops it,\n"
+               "             and the next run goes on where it stopped)\n"
                "\n"
                "Exit status: 0 request handled (with --batch: filed), 1 request refused or\n"
                "not filed, 2 usage error, 4 the installation's settings are missing or cannot\n"

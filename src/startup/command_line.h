@@ -13,7 +13,9 @@ struct CommandLine {
     bool batch = false;    // --batch: messages on standard error, no windows
     bool help = false;     // --help
     bool version = false;  // --version
-    QString error;         // a usage error, for example an unknown option
+    // --build-mail-memory: remember the mails the archive filed before, then end.
+    bool buildMailMemory = false;
+    QString error;  // a usage error, for example an unknown option
     // The error is an option with one dash, which may be one of Qt's own (-platform,
     // -style): only QApplication can tell, by taking it out of the arguments.
     bool maybeQtOption = false;

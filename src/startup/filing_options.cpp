@@ -104,8 +104,10 @@ const std::map<QByteArray, Setter>& ValueOptions() {
 bool ParseFilingOption(const QList<QByteArray>& args, qsizetype& i, FilingOptions& options,
                        QString& error) {
     const QByteArray& arg = args.at(i);
-    if (arg == "--number" || arg == "--popup") {
-        (arg == "--number" ? options.number : options.popup) = true;
+    if (arg == "--number" || arg == "--popup" || arg == "--suggest") {
+        (arg == "--number"  ? options.number
+         : arg == "--popup" ? options.popup
+                            : options.suggest) = true;
         options.given = true;
         return true;
     }
@@ -136,6 +138,12 @@ QString CheckFilingOptions(bool batch, const FilingOptions& options) {
     if (!batch) {
         return {};
     }
+    if (options.suggest && (!options.client.isEmpty() || !options.caseNumber.isEmpty())) {
+        return QStringLiteral("--suggest files nothing: it takes no --client or --case");
+    }
+    if (options.client == QLatin1String(kAutoClient) && !options.caseNumber.isEmpty()) {
+        return QStringLiteral("--client auto takes no --case");
+    }
     if (options.popup && !options.reminderDate) {
         return QStringLiteral("--popup needs --reminder");
     }
@@ -147,8 +155,15 @@ QString CheckFilingOptions(bool batch, const FilingOptions& options) {
 
 QString FilingOptionsUsage() {
     return QStringLiteral(
-        "Filing options (with --batch; --client is required):\n"
+        "Filing options (with --batch; --client or --suggest is required):\n"
         "  --client NUM            the client\n"
+        "  --client auto           a mail: the client and case of the filed mail of its\n"
+        "                          conversation; without one, the suggestions are printed\n"
+        "                          and nothing is filed (exit status 1)\n"
+        "  --suggest               a mail: print where it likely belongs, best first, one\n"
+        "                          per line: client, tab, case (empty: the client's folder),\n"
+        "                          tab, reason; files nothing. Exit status 0 with a\n"
+        "                          suggestion, 1 without\n"
         "  --case TIK              one of the client's case files, by its case number\n"
         "  --name TEXT             document name (default: the suggested name, cleaned)\n"
         "  --number                name by consecutive numbering in the folder\n"

@@ -13,9 +13,13 @@ namespace zv {
 // What a batch filing does when the target file exists already.
 enum class OnClash { Skip, Overwrite };
 
+// The --client that takes the target from the mail's conversation.
+inline constexpr char kAutoClient[] = "auto";
+
 struct FilingOptions {
     bool given = false;                 // any of the options below was on the command line
-    QString client;                     // --client: the client number
+    QString client;                     // --client: the client number, or "auto"
+    bool suggest = false;               // --suggest: print the suggested targets, file nothing
     QString caseNumber;                 // --case: one of the client's case files; empty: none
     std::optional<QString> name;        // --name: the document name
     bool number = false;                // --number: consecutive numbering in the folder
@@ -41,7 +45,8 @@ struct FilingOptions {
 bool ParseFilingOption(const QList<QByteArray>& args, qsizetype& i, FilingOptions& options,
                        QString& error);
 // What the options lack or contradict once all are read: they need --batch, --batch needs
-// --client, --popup needs --reminder, --name and --number exclude each other. Empty when
+// --client (or --suggest), --suggest excludes --client and --case, --client auto excludes
+// --case, --popup needs --reminder, --name and --number exclude each other. Empty when
 // they are consistent.
 QString CheckFilingOptions(bool batch, const FilingOptions& options);
 // The lines of the usage text that describe these options.

@@ -33,9 +33,7 @@ QString MissingIdentity() {
 
 }  // namespace
 
-int Main(const QString& argumentText, const RequestHandler& handle,
-         const FiledBeforeCheck& filedBefore) {
-    const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("Main"), e); };
+int CheckInstallation() {
     ReadDevelopmentRun();
     SetBasicParam();
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
@@ -53,6 +51,25 @@ int Main(const QString& argumentText, const RequestHandler& handle,
                               .arg(Isolated(QStringLiteral("Zorvane.Exe")),
                                    Isolated(QStringLiteral("MainPath")), Isolated(read.file)),
                       kExitSettings);
+    }
+    return 0;
+}
+
+int SelectBackends() {
+    try {
+        GetMSSQLParam();
+        CheckServerDatabases();
+    } catch (const SettingsRefusal& refusal) {
+        return Refuse(refusal.Text(), kExitSettings);
+    }
+    return 0;
+}
+
+int Main(const QString& argumentText, const RequestHandler& handle,
+         const FiledBeforeCheck& filedBefore) {
+    const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("Main"), e); };
+    if (const int refused = CheckInstallation(); refused != 0) {
+        return refused;
     }
     const QStringList fields =
         SplitRequest(IsDevelopmentRun() ? DevelopmentRequest() : argumentText);
@@ -74,11 +91,8 @@ int Main(const QString& argumentText, const RequestHandler& handle,
     }
     // Before a document is filed, and before an earlier filing is settled: both write rows,
     // and a server that the settings name but cannot reach must not send them to the files.
-    try {
-        GetMSSQLParam();
-        CheckServerDatabases();
-    } catch (const SettingsRefusal& refusal) {
-        return Refuse(refusal.Text(), kExitSettings);
+    if (const int refused = SelectBackends(); refused != 0) {
+        return refused;
     }
     if (missing) {
         return filedBefore(path) ? 0 : Refuse(badCall);

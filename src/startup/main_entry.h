@@ -21,6 +21,13 @@ using FiledBeforeCheck = std::function<bool(const QString& path)>;
 // identification, the data folder, the server settings); the message names what to fix.
 inline constexpr int kExitSettings = 4;
 
+// Loads the settings and checks that they name an installation. Returns 0, or after a
+// critical message kExitSettings.
+int CheckInstallation();
+// Selects the back-ends the settings name, checking the server databases. Returns 0, or after
+// a critical message kExitSettings.
+int SelectBackends();
+
 // Loads the settings, checks the installation and the request in argumentText, selects the
 // back-ends and hands the request to handle. A refusal is shown with the critical icon.
 // Returns the exit status: 0 when the request was handled, 1 when it was refused,

@@ -89,6 +89,10 @@ class TestFilingBatch : public QObject {
         QTest::newRow("origin not a number") << L{"--origin", "x"} << u"not a number: x"_s;
         QTest::newRow("unknown clash answer")
             << L{"--on-clash", "rename"} << u"--on-clash takes skip or overwrite, not: rename"_s;
+        QTest::newRow("suggest with a client")
+            << L{"--suggest"} << u"--suggest files nothing: it takes no --client or --case"_s;
+        QTest::newRow("auto with a case")
+            << L{"--client", "auto", "--case", "2"} << u"--client auto takes no --case"_s;
     }
 
     void optionsRefused() {
