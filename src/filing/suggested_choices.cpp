@@ -15,7 +15,7 @@ QString ChoiceText(const ChoiceLabels& l, const QString& reason) {
             text += QLatin1Char(' ') + l.lTeurTik;
         }
     }
-    return text + QStringLiteral(" · ") + reason;
+    return text + QLatin1Char('\n') + reason;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace zv {
 
 struct SuggestedChoice {
-    QString text;         // client name and number, the case's number and name, the reason
+    QString text;         // client name and number, the case's number and name; the reason below
     ChoiceLabels labels;  // as the client and case lists set them for the same rows
 };
 

@@ -173,13 +173,14 @@ void FrmGetDocDet::ShowSuggestions(const std::vector<SuggestedChoice>& found) {
         suggested_.push_back(choice.labels);
         const int number = static_cast<int>(suggested_.size());
         const QKeySequence key(Qt::CTRL | (Qt::Key_0 + number));
-        auto* row = new QPushButton(
-            key.toString(QKeySequence::NativeText) + QStringLiteral("   ") + choice.text,
-            ui_->grpSuggest);
+        // The mark makes the line right-to-left though the key's name comes first.
+        auto* row = new QPushButton(QChar(0x200F) + key.toString(QKeySequence::NativeText) +
+                                        QStringLiteral("   ") + choice.text,
+                                    ui_->grpSuggest);
         row->setObjectName(QStringLiteral("CmdSuggest%1").arg(number));
         row->setToolTip(choice.text);
         row->setFocusPolicy(Qt::NoFocus);
-        row->setStyleSheet(QStringLiteral("text-align: right; padding: 2px 6px"));
+        row->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px"));
         // A long reason is cut at the dialog's edge rather than widening it past the screen.
         row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         row->setMinimumWidth(1);
@@ -190,6 +191,9 @@ void FrmGetDocDet::ShowSuggestions(const std::vector<SuggestedChoice>& found) {
         connect(row, &QPushButton::clicked, this, choose);
         connect(new QShortcut(key, this), &QShortcut::activated, this, choose);
     }
+    // The rows take the place of the steps, beside the client buttons: the dialog keeps its
+    // height, which a laptop's screen has no more room for.
+    ui_->grpSteps->hide();
     ui_->grpSuggest->show();
 }
 
