@@ -5,6 +5,7 @@
 // Prints per back-end and kind of mail the median and the highest of RUNS runs, in ms.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
 #include <vector>

@@ -86,6 +86,21 @@ QStringList Addresses(const MailIdentity& mail) {
     return all;
 }
 
+// "@domain" of an address: counted as an address of its own, to know the mailbox's domain.
+QString DomainOf(const QString& address) {
+    return address.mid(address.lastIndexOf(QLatin1Char('@')));
+}
+
+QStringList Domains(const QStringList& addresses) {
+    QStringList domains;
+    for (const QString& a : addresses) {
+        if (!domains.contains(DomainOf(a))) {
+            domains << DomainOf(a);
+        }
+    }
+    return domains;
+}
+
 bool MemoryExists(Database& docs) {
     const QString sql =
         docs.IsServer()
@@ -242,10 +257,12 @@ class Ranking {
             QDateTime last;
         };
         std::map<QString, std::vector<Row>> byAddress;
+        std::map<QString, qint64> filings;
         const QDateTime moment = MailMoment(mail_);
         while (q.next()) {
             const QDateTime last = FromStamp(q.value(4));
             const double age = std::max<qint64>(0, last.daysTo(moment));
+            filings[q.value(0).toString()] += q.value(3).toLongLong();
             byAddress[q.value(0).toString()].push_back(
                 {{q.value(1).toString(), q.value(2).toString()},
                  q.value(3).toDouble() * std::exp2(-age / kCorrespondentHalfLifeDays),
@@ -258,7 +275,24 @@ class Ranking {
             QDateTime last;
         };
         std::map<std::pair<QString, QString>, Score> scores;
+        // The mailbox's own addresses are on most mails, whoever they came from, and its
+        // domain on nearly all.
+        qint64 mails = 0;
+        if (QSqlQuery n = docs_.Query(QStringLiteral("SELECT MAX(ID) FROM ZVF_MAIL")); n.next()) {
+            mails = n.value(0).toLongLong();
+        }
+        const QStringList domains = Domains(addresses);
+        QSqlQuery d = docs_.Query(QStringLiteral("SELECT ADDRESS, SUM(TIMES) FROM ZVF_MAIL_PEER "
+                                                 "WHERE ADDRESS IN (%1) GROUP BY ADDRESS")
+                                      .arg(Marks(domains.size())),
+                                  QVariantList(domains.begin(), domains.end()));
+        while (d.next()) {
+            filings[d.value(0).toString()] = d.value(1).toLongLong();
+        }
         for (const auto& [address, rows] : byAddress) {
+            if (filings[address] * 2 > mails || filings[DomainOf(address)] * 5 >= mails * 4) {
+                continue;
+            }
             double total = 0;
             std::map<QString, double> perClient;
             for (const Row& r : rows) {
@@ -424,7 +458,8 @@ void RememberMail(Database& docs, const MailIdentity& mail, const MailTarget& ta
         docs.Execute(QStringLiteral("INSERT INTO ZVF_MAIL_REF (MAIL_ID, REF) VALUES (?,?)"),
                      {id, ref});
     }
-    for (const QString& address : Addresses(mail)) {
+    const QStringList addresses = Addresses(mail);
+    for (const QString& address : addresses + Domains(addresses)) {
         docs.Execute(QStringLiteral("INSERT INTO ZVF_MAIL_PEER (ADDRESS, CLIENT_NUM, TIK, TIMES, "
                                     "LAST_ON) VALUES (?,?,?,1,?) ON CONFLICT (ADDRESS, "
                                     "CLIENT_NUM, TIK) DO UPDATE SET TIMES=ZVF_MAIL_PEER.TIMES+1, "

@@ -2,6 +2,7 @@
 // ranking over a history written through the store, then the built program filing mails with
 // --batch, remembering them in the unit of their DOCS row, and answering --suggest and
 // --client auto.
+#include <QTimeZone>
 #include <QtTest>
 
 #include "data/database.h"
@@ -231,7 +232,44 @@ class TestMailMemory : public QObject {
         QCOMPARE(FilingFixture::DocsRows().size(), 3);
         QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
     }
+
+    // An archive whose mails were filed before it remembered any: the build reads them from
+    // DOCS, and a second build adds nothing twice.
+    void builtForAnArchive() {
+        FilingFixture f(kServer);
+        for (const QString& id : {u"b1@x"_s, u"b2@x"_s}) {
+            const QString source = f.Source(id.left(2) + u".eml"_s,
+                                            Eml(id, {}, u"dana@client.example"_s, u"מכתב "_s + id));
+            QCOMPARE(
+                f.RunBatch({u"--client"_s, u"1001"_s, u"--case"_s, u"2"_s}, 2, source, id).status,
+                0);
+        }
+        QCOMPARE(f.RunBatch({u"--client"_s, u"1002"_s}, 1, f.Source(u"doc.pdf"_s), u"d"_s).status,
+                 0);
+        for (const QString& table :
+             {u"ZVF_MAIL"_s, u"ZVF_MAIL_REF"_s, u"ZVF_MAIL_PEER"_s, u"ZVF_MAIL_BUILT"_s}) {
+            Execute(u"MDOCS"_s, u"DROP TABLE "_s + table);
+        }
+        for (int run = 0; run < 2; ++run) {
+            QProcess build;
+            build.setProcessEnvironment(f.Environment());
+            build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+            QVERIFY(build.waitForFinished(60000));
+            const QString err = QString::fromUtf8(build.readAllStandardError());
+            QCOMPARE(build.exitCode(), 0);
+            QVERIFY2(err.contains(run == 0 ? u"done: 2 mails"_s : u"done: 0 mails"_s),
+                     qPrintable(err));
+            QCOMPARE(
+                Rows(u"MDOCS"_s, u"SELECT MESSAGE_ID FROM ZVF_MAIL ORDER BY MESSAGE_ID"_s).size(),
+                2);
+        }
+        MailIdentity reply;
+        reply.inReplyTo = u"b2@x"_s;
+        const std::vector<Suggestion> found = SuggestTargets(reply);
+        QVERIFY(!found.empty());
+        QCOMPARE(found.front().client + u"/"_s + found.front().caseNumber, u"1001/2"_s);
+    }
 };
 
-QTEST_GUILESS_MAIN(TestMailMemory)
+QTEST_MAIN(TestMailMemory)
 #include "test_mail_memory.moc"
