@@ -54,7 +54,7 @@ class FrmGetDocDet : public QDialog {
     // first nine.
     void AddRecentChoice(const QString& text, const ChoiceLabels& labels);
     // Looks for the targets the archive remembers for the mail at path on a thread of its
-    // own, so that the dialog shows at once; what is found appears as up to three rows above
+    // own, so that the dialog shows at once; what is found appears as up to three rows beside
     // the client buttons, chosen by a click or Ctrl+1 to Ctrl+3, never by itself.
     void SuggestForMail(const QString& path);
     // The confirmed dialog as a value, for the archive.
