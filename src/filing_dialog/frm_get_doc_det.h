@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "archive/doc_details.h"
+#include "filing/suggested_choices.h"
 #include "selection/choice.h"
 
 namespace Ui {
@@ -52,6 +53,10 @@ class FrmGetDocDet : public QDialog {
     // labels show) and before the dialog is shown, newest first; Alt+1 to Alt+9 choose the
     // first nine.
     void AddRecentChoice(const QString& text, const ChoiceLabels& labels);
+    // Looks for the targets the archive remembers for the mail at path on a thread of its
+    // own, so that the dialog shows at once; what is found appears as up to three rows beside
+    // the client buttons, chosen by a click or Ctrl+1 to Ctrl+3, never by itself.
+    void SuggestForMail(const QString& path);
     // The confirmed dialog as a value, for the archive.
     DocDetails Details() const;
     // The document name typed in TxtDocName (a mail's file name).
@@ -87,6 +92,7 @@ class FrmGetDocDet : public QDialog {
     void Choose(bool (*choose)(ChoiceLabels&));
     void TakeChoice(const ChoiceLabels& labels);
     void ChooseRecent(int index);
+    void ShowSuggestions(const std::vector<SuggestedChoice>& found);
     // Buttons and fields
     void CmdListOpen_Click();
     void CmdOK_Click();
@@ -107,6 +113,7 @@ class FrmGetDocDet : public QDialog {
     bool isCancel_ = false;
     QString fileNameToSave_;
     std::vector<ChoiceLabels> recent_;
+    std::vector<ChoiceLabels> suggested_;
     bool isFormReady_ = false;
     bool loaded_ = false;
     bool fitted_ = false;

@@ -3,7 +3,9 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QShortcut>
+#include <QThread>
 #include <QTime>
 
 #include "archive/field_limits.h"
@@ -152,6 +154,47 @@ void FrmGetDocDet::AddRecentChoice(const QString& text, const ChoiceLabels& labe
         connect(shortcut, &QShortcut::activated, this,
                 [this, number] { ChooseRecent(number - 1); });
     }
+}
+
+void FrmGetDocDet::SuggestForMail(const QString& path) {
+    auto found = std::make_shared<std::vector<SuggestedChoice>>();
+    QThread* thread = QThread::create([path, found] { *found = SuggestedChoices(path); });
+    // A dialog closed first drops the answer; the thread ends on its own.
+    connect(thread, &QThread::finished, this, [this, found] { ShowSuggestions(*found); });
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start(QThread::LowPriority);
+}
+
+void FrmGetDocDet::ShowSuggestions(const std::vector<SuggestedChoice>& found) {
+    if (found.empty() || !suggested_.empty()) {
+        return;
+    }
+    for (const SuggestedChoice& choice : found) {
+        suggested_.push_back(choice.labels);
+        const int number = static_cast<int>(suggested_.size());
+        const QKeySequence key(Qt::CTRL | (Qt::Key_0 + number));
+        // The mark makes the line right-to-left though the key's name comes first.
+        auto* row = new QPushButton(QChar(0x200F) + key.toString(QKeySequence::NativeText) +
+                                        QStringLiteral("   ") + choice.text,
+                                    ui_->grpSuggest);
+        row->setObjectName(QStringLiteral("CmdSuggest%1").arg(number));
+        row->setToolTip(choice.text);
+        row->setFocusPolicy(Qt::NoFocus);
+        row->setStyleSheet(QStringLiteral("text-align: left; padding: 2px 6px"));
+        // A long reason is cut at the dialog's edge rather than widening it past the screen.
+        row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        row->setMinimumWidth(1);
+        ui_->laySuggest->addWidget(row);
+        const auto choose = [this, number] {
+            TakeChoice(suggested_[static_cast<std::size_t>(number - 1)]);
+        };
+        connect(row, &QPushButton::clicked, this, choose);
+        connect(new QShortcut(key, this), &QShortcut::activated, this, choose);
+    }
+    // The rows take the place of the steps, beside the client buttons: the dialog keeps its
+    // height, which a laptop's screen has no more room for.
+    ui_->grpSteps->hide();
+    ui_->grpSuggest->show();
 }
 
 void FrmGetDocDet::ChooseRecent(int index) {

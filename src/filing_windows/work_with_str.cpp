@@ -10,6 +10,7 @@
 #include "filing/filing_request.h"
 #include "filing/recent_choices.h"
 #include "filing_dialog/frm_get_doc_det.h"
+#include "mail_memory/mail_memory.h"
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/state.h"
@@ -82,6 +83,9 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
                      dialog.AddRecentChoice(r.text, r.labels);
                  }
              });
+        if (mode == RequestMode::Mail && MailMemoryOn()) {
+            dialog.SuggestForMail(path);
+        }
         // Until the document is filed or the user leaves the dialog: a save-as that was
         // cancelled, or a failure that left the source where it was, brings the dialog back
         // with everything typed.

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include "dialogs/frm_get_password.h"
 #include "dialogs/frm_get_users.h"
 #include "filing_dialog/folder_view.h"
+#include "mail/mail_identity.h"
+#include "mail_memory/mail_memory.h"
 #include "recording_keyboard.h"
 #include "selection/list_model.h"
 #include "selection/list_window.h"
@@ -32,6 +35,19 @@ namespace {
 
 // The name DialogFixture proposes.
 const QString kName = u"מכתב ללקוח"_s;
+
+// A mail from a client, and the reply the dialog is opened on.
+// A client's mail as its program writes it; a reply names the mail it answers.
+QByteArray ClientMail(const QByteArray& id, const QByteArray& inReplyTo) {
+    QByteArray mail = "Message-ID: <" + id + ">\r\n";
+    if (!inReplyTo.isEmpty()) {
+        mail += "In-Reply-To: <" + inReplyTo + ">\r\n";
+    }
+    return mail +
+           "From: israel@client.example\r\nTo: office@firm.example\r\n"
+           "Date: Thu, 03 Dec 2026 09:00:00 +0000\r\nSubject: =?UTF-8?B?" +
+           u"חוזה שכירות"_s.toUtf8().toBase64() + "?=\r\n\r\nBody\r\n";
+}
 
 QStringList Texts(const QComboBox& box) {
     QStringList out;
@@ -298,6 +314,67 @@ class TestFilingDialog : public QObject {
         f.Child<QPushButton>("CmdMPlus").click();
         QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), numbered);
         QCOMPARE(d.FileNameToSave(), second + u'/' + numbered);
+    }
+
+    // A reply to a filed mail: the row appears after the dialog, Ctrl+1 takes it as the
+    // lists would, and nothing is taken before; without the memory the dialog is as always.
+    void suggestedTargets_data() {
+        QTest::addColumn<QString>("tik");
+        QTest::addColumn<bool>("memory");
+        QTest::addColumn<QStringList>("labels");  // LakNum, LakName, LblSug, LTik, LTikNum
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("case") << u"2"_s << true
+                              << QStringList{u"1001"_s, u"ישראל ישראלי"_s, u"W"_s, u"2"_s,
+                                             u"1001-2"_s}
+                              << u"/DOC1001/W/2/"_s;
+        QTest::newRow("client") << QString() << true
+                                << QStringList{u"1002"_s, u"עיריית חולון"_s, u"F"_s, QString(),
+                                               QString()}
+                                << u"/DOC1002/"_s;
+        QTest::newRow("no memory") << u"2"_s << false << QStringList() << QString();
+    }
+
+    void suggestedTargets() {
+        QFETCH(QString, tik);
+        QFETCH(bool, memory);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, folder);
+        DialogFixture f;
+        const QString client = tik.isEmpty() ? u"1002"_s : u"1001"_s;
+        const QString original = f.Root() + u"/original.eml"_s;
+        QVERIFY(test::WriteFile(original, ClientMail("a1@client.example", {})));
+        if (memory) {
+            SetMainPath(f.DataDir());
+            auto db = Database::Open(u"MDOCS"_s, false);
+            EnsureMailMemory(*db);
+            RememberMail(*db, *ReadMailIdentity(original), {client, tik}, u"\\DOCS\\original.eml"_s,
+                         QDateTime(QDate(2026, 12, 3), QTime(10, 0)));
+        }
+        const QString reply = f.Root() + u"/reply.eml"_s;
+        QVERIFY(test::WriteFile(reply, ClientMail("a2@client.example", "a1@client.example")));
+        FrmGetDocDet& d = Shown(f);
+        d.SuggestForMail(reply);
+        if (!memory) {
+            QTest::qWait(500);
+            QVERIFY(!f.Child<QGroupBox>("grpSuggest").isVisible());
+            QVERIFY(d.findChildren<QPushButton*>(u"CmdSuggest1"_s).isEmpty());
+            return;
+        }
+        QTRY_VERIFY(d.findChild<QPushButton*>(u"CmdSuggest1"_s));
+        const QPushButton& row = *d.findChild<QPushButton*>(u"CmdSuggest1"_s);
+        QVERIFY(row.isVisible());
+        QVERIFY2(row.text().contains(client) && row.text().contains(u"3.12.2026"_s),
+                 qPrintable(row.text()));
+        QVERIFY(d.findChildren<QPushButton*>(u"CmdSuggest2"_s).isEmpty());
+        QCOMPARE(f.Child<QLabel>("LakNum").text(), QString());
+        d.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        QTest::keyClick(&d, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE((QStringList{f.Child<QLabel>("LakNum").text(), f.Child<QLabel>("LakName").text(),
+                              f.Child<QLabel>("LblSug").text(), f.Child<QLabel>("LTik").text(),
+                              f.Child<QLabel>("LTikNum").text()}),
+                 labels);
+        QCOMPARE(d.FileNameToSave(), f.Docs() + folder + kName);
     }
 
     // Arrow keys leave the focus on a button, so they never carry it to the confirming one.

@@ -1,0 +1,44 @@
+#include "filing/suggested_choices.h"
+
+#include "filing/batch_choice.h"
+#include "mail/mail_identity.h"
+#include "mail_memory/mail_memory.h"
+
+namespace zv {
+namespace {
+
+QString ChoiceText(const ChoiceLabels& l, const QString& reason) {
+    QString text = l.lakName + QStringLiteral(" (") + l.lakNum + QLatin1Char(')');
+    if (!l.lTik.isEmpty()) {
+        text += QStringLiteral(" · תיק ") + l.lTik;
+        if (!l.lTeurTik.isEmpty()) {
+            text += QLatin1Char(' ') + l.lTeurTik;
+        }
+    }
+    return text + QLatin1Char('\n') + reason;
+}
+
+}  // namespace
+
+std::vector<SuggestedChoice> SuggestedChoices(const QString& path, int count) {
+    std::vector<SuggestedChoice> choices;
+    try {
+        const std::optional<MailIdentity> mail = ReadMailIdentity(path);
+        if (!mail) {
+            return choices;
+        }
+        for (const Suggestion& s : SuggestTargets(*mail, count)) {
+            std::optional<ChoiceLabels> labels = ClientChoice(s.client);
+            if (!labels || (!s.caseNumber.isEmpty() && !AddCaseChoice(*labels, s.caseNumber))) {
+                continue;
+            }
+            choices.push_back({ChoiceText(*labels, s.reason), *labels});
+        }
+    } catch (const std::exception&) {
+        // A suggestion is a help: without one the user chooses as always.
+        choices.clear();
+    }
+    return choices;
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# A mail filed with --batch, then the dialog on its reply: the case it went to shows above the
+# client buttons once the dialog is up, Ctrl+1 takes it and Enter files the reply there.
+. "$(dirname "$0")/lib.sh"
+
+e2e_start_x 1366x768 40
+e2e_sample
+
+# A mail as a mail program saves it; $2 is the mail it answers.
+mail() {
+    local path=$E2E_INBOX/$1.eml
+    {
+        printf 'Message-ID: <%s@client.example>\r\n' "$1"
+        if [ -n "${2:-}" ]; then
+            printf 'In-Reply-To: <%s@client.example>\r\nReferences: <%s@client.example>\r\n' "$2" "$2"
+        fi
+        printf 'From: israel@client.example\r\nTo: office@firm.example\r\n'
+        printf 'Subject: =?UTF-8?B?%s?=\r\n' "$(printf 'חוזה שכירות' | base64 -w0)"
+        printf 'Date: Thu, 03 Dec 2026 09:00:00 +0000\r\nMIME-Version: 1.0\r\n'
+        printf 'Content-Type: text/plain; charset=utf-8\r\n\r\nשלום\r\n'
+    } >"$path"
+    printf '%s\n' "$path"
+}
+
+first=$(mail first)
+"$ZV_FILER" --batch --client 1001 --case 2 "2¥$first¥חוזה" >>"$E2E_WORK/filer.log" 2>&1 ||
+    e2e_fail "the first mail was not filed (see $E2E_WORK/filer.log)"
+e2e_equal "$(e2e_docs_row '%חוזה%' | cut -d'|' -f1-4)" '1001|W|2|1001-2' "the first mail"
+
+reply=$(mail reply first)
+e2e_start_filer 2 "$reply" "תשובה"
+dialog=$(e2e_wait_window "$E2E_DIALOG_TITLE")
+read -r _ _ w h <<<"$(e2e_geometry "$dialog")"
+e2e_log "dialog $w x $h"
+# The row comes after the dialog; until it is taken the dialog has no client.
+sleep 1
+if [ -n "${E2E_SHOTS:-}" ]; then
+    e2e_screenshot "$E2E_SHOTS/suggested-target.png"
+fi
+read -r _ y _ h <<<"$(e2e_geometry "$dialog")"
+[ $((y + h)) -le $((768 - 40)) ] || e2e_fail "the dialog with its row goes below the task bar"
+e2e_key ctrl+1 Return
+e2e_answer_message
+e2e_wait_exit
+e2e_equal "$E2E_STATUS" 0 "exit status"
+row=$(e2e_docs_row '%תשובה%')
+e2e_equal "$(cut -d'|' -f1-4 <<<"$row")" '1001|W|2|1001-2' "Ctrl+1"
+fullname=$(cut -d'|' -f5 <<<"$row")
+[ -f "$E2E_DATA${fullname//\\//}" ] || e2e_fail "no file $fullname in the archive"
+e2e_pass
