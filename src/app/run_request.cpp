@@ -2,6 +2,7 @@
 
 #include "startup/main_entry.h"
 #include "startup/request_text.h"
+#include "util/ui.h"
 
 namespace zv {
 
@@ -39,9 +40,11 @@ int AnswerUsageError(const CommandLine& cl, const char* program) {
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     Filed filed;
     bool usageError = false;
+    Report report;
     const int status = Main(
-        DecodeArgumentText(cl.request),
+        DecodeArgumentText(cl.request), report,
         [&](RequestMode& mode, QString& path, QString& name) {
+            Show(report);
             // Checked only for a request that passed Main's checks, so that a missing
             // installation is reported as such also in batch runs.
             if (cl.batch && cl.filing.client.isEmpty()) {
@@ -50,12 +53,13 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
                 usageError = true;
                 return;
             }
-            filed = file(cl, mode, path, name);
+            filed = file(cl, mode, path, name, report);
         },
         [&](const QString& path) {
-            filed = FiledBeforeItsSourceWent(path);
+            filed = FiledBeforeItsSourceWent(path, report);
             return !filed.archived.isEmpty();
         });
+    Show(report);
     if (usageError) {
         return 2;
     }

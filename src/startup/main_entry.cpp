@@ -9,18 +9,13 @@
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
 #include "util/path_case.h"
+#include "util/report.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
 
-int Refuse(const QString& text, int status = 1) {
-    MsgBox(text, vbOKOnly | vbCritical);
-    return status;
-}
-
-QString MissingIdentity() {
+QString MissingIdentity(Report& report) {
     QStringList missing;
     for (const auto& [key, value] :
          {std::pair{"MainPath", MainPath()}, std::pair{"VolnaGlobNum", VolnaGlobNum()}}) {
@@ -28,26 +23,32 @@ QString MissingIdentity() {
             missing.append(QString::fromLatin1(key));
         }
     }
-    return MissingSettingsText(missing);
+    return MissingSettingsText(missing, report);
 }
 
 }  // namespace
 
-int Main(const QString& argumentText, const RequestHandler& handle,
+int Main(const QString& argumentText, Report& report, const RequestHandler& handle,
          const FiledBeforeCheck& filedBefore) {
+    // Refuses the request; returns its exit status.
+    const auto refuse = [&report](const QString& text, int status = 1) {
+        report.Refuse(text);
+        return status;
+    };
     const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("Main"), e); };
     ReadDevelopmentRun();
-    SetBasicParam();
+    SetBasicParam(report);
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
-        return Refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה") +
-                          QStringLiteral("\r\n") + MissingIdentity(),
+        return refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה") +
+                          QStringLiteral("\r\n") + MissingIdentity(report),
                       kExitSettings);
     }
     if (!IsFileExist(
             PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Zorvane.Exe")))) {
-        const SettingRead read = ReadSettingFrom(
-            QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MainPath"), {});
-        return Refuse(QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף") +
+        const SettingRead read =
+            ReadSettingFrom(QStringLiteral("Kavex32"), QStringLiteral("General"),
+                            QStringLiteral("MainPath"), {}, report);
+        return refuse(QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף") +
                           QStringLiteral("\r\n") + MainPath() + QStringLiteral("\r\n") +
                           QStringLiteral("אין בה את %1; %2 נקרא מתוך %3")
                               .arg(Isolated(QStringLiteral("Zorvane.Exe")),
@@ -57,11 +58,11 @@ int Main(const QString& argumentText, const RequestHandler& handle,
     const QStringList fields =
         SplitRequest(IsDevelopmentRun() ? DevelopmentRequest() : argumentText);
     if (fields.size() < 3) {
-        return Refuse(QStringLiteral("הפעלה לא חוקית של שרות זה"));
+        return refuse(QStringLiteral("הפעלה לא חוקית של שרות זה"));
     }
     // A mode that is not a number is reported and taken as 0: the dialog, and nothing filed.
     RequestMode mode{};
-    Step(format, [&] { mode = ReadRequestMode(fields.at(0)); });
+    report.Step(format, [&] { mode = ReadRequestMode(fields.at(0)); });
     QString path = fields.at(1);
     QString name = fields.at(2);
     // A pattern is no file to file: the source would be deleted as a pattern afterwards.
@@ -70,20 +71,20 @@ int Main(const QString& argumentText, const RequestHandler& handle,
     const QString badCall =
         QStringLiteral("קריאה לא תקינה של שרות זה") + QStringLiteral("\r\n") + path;
     if (missing && (pattern || !filedBefore)) {
-        return Refuse(badCall);
+        return refuse(badCall);
     }
     // Before a document is filed, and before an earlier filing is settled: both write rows,
     // and a server that the settings name but cannot reach must not send them to the files.
     try {
-        GetMSSQLParam();
-        CheckServerDatabases();
+        GetMSSQLParam(report);
+        CheckServerDatabases(report);
     } catch (const SettingsRefusal& refusal) {
-        return Refuse(refusal.Text(), kExitSettings);
+        return refuse(refusal.Text(), kExitSettings);
     }
     if (missing) {
-        return filedBefore(path) ? 0 : Refuse(badCall);
+        return filedBefore(path) ? 0 : refuse(badCall);
     }
-    Step(format, [&] { handle(mode, path, name); });
+    report.Step(format, [&] { handle(mode, path, name); });
     return 0;
 }
 

@@ -115,7 +115,7 @@ class TestSearchIndex : public test::ListTest {
 
     void init() {
         ResetState();
-        SetBasicParam();
+        SetBasicParam(test::Told());
         StartFunction();
     }
 
