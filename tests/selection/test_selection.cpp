@@ -168,8 +168,10 @@ class TestSelection : public test::ListTest {
     void init() {
         // As at start-up: the installation's settings, and on the server its login and flags.
         ResetState();
-        SetBasicParam(test::Told());
-        GetMSSQLParam(test::Told());
+        Report report;
+        SetBasicParam(report);
+        GetMSSQLParam(report);
+        QVERIFY(report.IsEmpty());
         const QString names =
             u"0 לקוח|1 תיק אזרחי|2 תיק עבודה|3 תיק גירושין|4 תיק הוצל\"פ|"
             "5 תיק ליטיגציה|10 תיק מקרקעין|11 תיק כללי|"
