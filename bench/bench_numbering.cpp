@@ -20,10 +20,11 @@ int main(int argc, char** argv) {
     const int runs = argc > 2 ? std::max(1, atoi(argv[2])) : 5;
     std::vector<double> ms;
     QString name;
+    zv::Report report;
     for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
-        name = zv::GetNextFileName(folder, QStringLiteral("DOC"), QStringLiteral("T"));
+        name = zv::GetNextFileName(folder, QStringLiteral("DOC"), QStringLiteral("T"), report);
         ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());

@@ -44,9 +44,11 @@ int AnswerUsageError(const CommandLine& cl, const char* program) {
 int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
     Filed filed;
     bool usageError = false;
+    Report report;
     const int status = Main(
-        DecodeArgumentText(cl.request),
+        DecodeArgumentText(cl.request), report,
         [&](RequestMode& mode, QString& path, QString& name) {
+            Show(report);
             // Checked only for a request that passed Main's checks, so that a missing
             // installation is reported as such also in batch runs.
             if (cl.batch && cl.filing.client.isEmpty() && !cl.filing.suggest) {
@@ -55,12 +57,13 @@ int RunRequest(const CommandLine& cl, const char* program, FilingHandler file) {
                 usageError = true;
                 return;
             }
-            filed = file(cl, mode, path, name);
+            filed = file(cl, mode, path, name, report);
         },
         [&](const QString& path) {
-            filed = FiledBeforeItsSourceWent(path);
+            filed = FiledBeforeItsSourceWent(path, report);
             return !filed.archived.isEmpty();
         });
+    Show(report);
     if (usageError) {
         return 2;
     }
@@ -93,10 +96,13 @@ extern "C" void AskStop(int) {
 }  // namespace
 
 int RunMailMemoryBuild() {
-    if (const int refused = CheckInstallation(); refused != 0) {
-        return refused;
+    Report report;
+    int refused = CheckInstallation(report);
+    if (refused == 0) {
+        refused = SelectBackends(report);
     }
-    if (const int refused = SelectBackends(); refused != 0) {
+    Show(report);
+    if (refused != 0) {
         return refused;
     }
     std::signal(SIGINT, AskStop);

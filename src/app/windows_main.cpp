@@ -54,6 +54,10 @@ extern "C" Q_DECL_EXPORT int zv_run_with_windows(int argc, char** argv) {
         zv::SetUi(std::make_unique<zv::QtUi>());
     }
     // The user's keyboard layout goes back however the request ended.
-    const auto restore = qScopeGuard([] { zv::RestoreUserKbLayout(); });
+    const auto restore = qScopeGuard([] {
+        zv::Report told;
+        zv::RestoreUserKbLayout(told);
+        zv::Show(told);
+    });
     return zv::RunRequest(cl, argv[0], zv::HandleFilingRequest);
 }

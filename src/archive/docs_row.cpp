@@ -18,7 +18,6 @@
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -110,7 +109,7 @@ class DocRowWriter {
         bool existing = false;
         Do([&] { existing = rs_->RecordCount() > 0; });
         if (existing) {
-            GEdit(rs_.get());
+            GEdit(rs_.get(), record_.report);
             if (!server) {
                 Do([&] {
                     if (GetLngFromStr(rs_->Value(QStringLiteral("ID"))) == 0) {
@@ -119,7 +118,7 @@ class DocRowWriter {
                 });
             }
         } else {
-            GAddNew(rs_.get());
+            GAddNew(rs_.get(), record_.report);
             if (!server) {
                 Do([&] { AssignId(); });
             }
@@ -156,7 +155,7 @@ class DocRowWriter {
         }
 
         QString why;
-        const long failure = GUpdate(rs_.get(), &why);
+        const long failure = GUpdate(rs_.get(), record_.report, &why);
         if (failure != 0) {
             // GUpdate keeps a duplicate to itself; the user must still learn why.
             if (failure == err::JetDuplicate || failure == err::ServerIntegrity) {
@@ -210,7 +209,7 @@ class DocRowWriter {
         Set(QStringLiteral("Status"), d.status.value_or(0));
     }
 
-    void AssignId() { rs_->SetValue(QStringLiteral("ID"), GetNextIdDOCS(*db_)); }
+    void AssignId() { rs_->SetValue(QStringLiteral("ID"), GetNextIdDOCS(*db_, record_.report)); }
 
     void Set(const QString& field, const QVariant& value) {
         Do([&] { rs_->SetValue(field, value); });
@@ -221,21 +220,26 @@ class DocRowWriter {
         Set(field, text.isNull() ? QStringLiteral("") : text);
     }
 
-    // One statement: a duplicate ends the recording silently, any other failure is
-    // reported with the path and the next statement runs.
+    // One statement: a duplicate ends the recording silently, any other failure is noted
+    // with the path and the next statement runs.
     void Do(const std::function<void()>& statement) {
-        try {
-            statement();
-        } catch (const std::exception& e) {
-            const VbError error = AsVbError(e);
-            if (error.Number() == err::JetDuplicate) {
-                record_.unreported = FormatWithLine(QStringLiteral("AddDocToListByAddIn"), error);
-                throw Abandon{};
-            }
-            MsgBox(FormatWithLine(QStringLiteral("AddDocToListByAddIn"), error) +
-                       QStringLiteral("\r\n") + fullPath_,
-                   vbOKOnly);
-        }
+        record_.report.Step(
+            [&](const VbError& e) {
+                return FormatWithLine(QStringLiteral("AddDocToListByAddIn"), e) +
+                       QStringLiteral("\r\n") + fullPath_;
+            },
+            [&] {
+                try {
+                    statement();
+                } catch (const VbError& e) {
+                    if (e.Number() == err::JetDuplicate) {
+                        record_.unreported =
+                            FormatWithLine(QStringLiteral("AddDocToListByAddIn"), e);
+                        throw Abandon{};
+                    }
+                    throw;
+                }
+            });
     }
 
     const QString fullPath_;

@@ -7,6 +7,7 @@
 
 #include "archive/doc_details.h"
 #include "archive/memo.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -22,6 +23,7 @@ struct DocRecord {
     // recording silently).
     QString unreported;
     MemoOutcome reminders;  // of a saved row
+    Report report;          // the failures the recording went on after, in order
 
     explicit operator bool() const { return saved; }
 };

@@ -9,6 +9,7 @@
 #include "data/values.h"
 #include "util/clock.h"
 #include "util/errors.h"
+#include "util/report.h"
 #include "util/state.h"
 
 namespace zv {
@@ -53,6 +54,7 @@ class MemoWriter {
         } catch (const Failed&) {
             outcome_.saved = false;
         }
+        outcome_.failures = failures_.Texts();
         return outcome_;
     }
 
@@ -61,7 +63,7 @@ class MemoWriter {
         int32_t id = 0;
         Do([&] { id = GetLngFromStr(doc_.Value(QStringLiteral("ID"))); });
         if (id == 0) {
-            outcome_.failures << QStringLiteral("בעיה בקוד זיהוי בטבלה : ") + kTable;
+            failures_.Tell(QStringLiteral("בעיה בקוד זיהוי בטבלה : ") + kTable);
             throw Failed{};
         }
         const QString idText = QString::number(id);
@@ -93,12 +95,12 @@ class MemoWriter {
         QDateTime moment;
 
         Do([&] { rs_ = db_->OpenRecordset(emptyRows, dbOpenDynaset); });
-        if (IsTrueVal(isJumpMemo) && hasReminder && GetmDate(memoDate, memoHour, moment, false)) {
+        if (IsTrueVal(isJumpMemo) && hasReminder && Moment(memoDate, memoHour, moment)) {
             WriteRows(handlers, kPopupMemo, id, moment);
         }
         GClose(rs_);
         Do([&] { rs_ = db_->OpenRecordset(emptyRows, dbOpenDynaset); });
-        if (hasReminder && GetmDate(memoDate, memoHour, moment, false)) {
+        if (hasReminder && Moment(memoDate, memoHour, moment)) {
             WriteRows(handlers, kRegularMemo, id, moment);
         }
         GClose(rs_);
@@ -133,22 +135,38 @@ class MemoWriter {
         }
     }
 
+    // The reminder's moment; a stored date that is no date ends the writing, as no reminder
+    // can be made of it.
+    bool Moment(const QVariant& date, const QVariant& hour, QDateTime& moment) {
+        const bool formed = GetmDate(date, hour, moment, failures_);
+        if (!failures_.IsEmpty()) {
+            throw Failed{};
+        }
+        return formed;
+    }
+
     // One statement. A duplicate row is skipped, as it adds nothing; any other failure is
     // noted in the procedure's report format and ends the writing.
     void Do(const std::function<void()>& statement) {
-        try {
-            statement();
-        } catch (const std::exception& e) {
-            const VbError error = AsVbError(e);
-            if (error.Number() == err::JetDuplicate) {
-                if (rs_ && rs_->EditMode() != dbEditNone) {
-                    rs_->CancelUpdate();
+        const bool done = failures_.Step(
+            [&](const VbError& e) {
+                return QLatin1Char(' ') + QString::number(e.Number()) +
+                       QStringLiteral("-CheckMemo-\r\n") + kTable + QLatin1Char('-') +
+                       DocumentId() + QStringLiteral("\r\n") + e.Description();
+            },
+            [&] {
+                try {
+                    statement();
+                } catch (const VbError& e) {
+                    if (e.Number() != err::JetDuplicate) {
+                        throw;
+                    }
+                    if (rs_ && rs_->EditMode() != dbEditNone) {
+                        rs_->CancelUpdate();
+                    }
                 }
-                return;
-            }
-            outcome_.failures << QLatin1Char(' ') + QString::number(error.Number()) +
-                                     QStringLiteral("-CheckMemo-\r\n") + kTable + QLatin1Char('-') +
-                                     DocumentId() + QStringLiteral("\r\n") + error.Description();
+            });
+        if (!done) {
             throw Failed{};
         }
     }
@@ -166,6 +184,7 @@ class MemoWriter {
     std::unique_ptr<Database> db_;
     std::unique_ptr<Recordset> rs_;
     MemoOutcome outcome_;
+    Report failures_;
 };
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "archive/date_values.h"
 #include "util/errors.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -37,7 +36,7 @@ QDateTime AddClockTime(const QDateTime& start, int hours, int minutes) {
 }  // namespace
 
 bool GetmDate(const QVariant& dateValue, const QVariant& hourValue, QDateTime& result,
-              bool showMessage) {
+              Report& report) {
     bool formed = false;
     try {
         const QString hour = hourValue.isNull() ? QString() : hourValue.toString();
@@ -56,11 +55,7 @@ bool GetmDate(const QVariant& dateValue, const QVariant& hourValue, QDateTime& r
             }
         }
     } catch (const std::exception& e) {
-        MsgBox(FormatPlain(QStringLiteral("GetmDate"), AsVbError(e)), vbOKOnly);
-        return formed;
-    }
-    if (showMessage && !formed) {
-        MsgBox(QStringLiteral("בעיה במבנה של התאריך או השעות/דקות"), vbExclamation | vbOKOnly);
+        report.Tell(FormatPlain(QStringLiteral("GetmDate"), AsVbError(e)));
     }
     return formed;
 }

@@ -7,11 +7,10 @@
 #include "data/values.h"
 #include "util/errors.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 
-int32_t GetNextIdDOCS(Database& db) {
+int32_t GetNextIdDOCS(Database& db, Report& report) {
     if (IsDocs()) {
         return 0;
     }
@@ -42,7 +41,7 @@ int32_t GetNextIdDOCS(Database& db) {
             next = 1;
         }
     } catch (const std::exception& e) {
-        MsgBox(FormatWithLine(QStringLiteral("GetNextIdDOCS"), AsVbError(e)), vbOKOnly);
+        report.Tell(FormatWithLine(QStringLiteral("GetNextIdDOCS"), AsVbError(e)));
     }
     GClose(rs);
     return next;

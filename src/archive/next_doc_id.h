@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "util/report.h"
+
 namespace zv {
 
 class Database;
@@ -10,7 +12,7 @@ class Database;
 // max(ID) + 1 of DOCS in MDOCS.MDB as the caller holds it open, 1 for an empty table: read
 // within the transaction of the row that takes the identifier, whose write lock keeps other
 // filers from taking it too. 0 when the documents are on the server, which assigns
-// identifiers itself.
-int32_t GetNextIdDOCS(Database& db);
+// identifiers itself, and when the table cannot be read (noted in report).
+int32_t GetNextIdDOCS(Database& db, Report& report);
 
 }  // namespace zv

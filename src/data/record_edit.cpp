@@ -5,7 +5,6 @@
 #include "data/values.h"
 #include "util/errors.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -48,38 +47,38 @@ void Reposition(Recordset& rs, const QString& keyName, int32_t keyBefore) {
 
 }  // namespace
 
-void GAddNew(Recordset* rs) {
-    Step([](const VbError& e) { return FormatWithLine(QStringLiteral("GAddNew"), e); },
-         [rs] {
-             if (!rs) {
-                 return;
-             }
-             if (rs->IsServer()) {
-                 rs->AddNew();
-                 return;
-             }
-             if (rs->EditMode() != dbEditNone && IsDevelopmentRun()) {
-                 MsgBox(QStringLiteral("כבר בעריכה"), vbOKOnly);
-             }
-             if (rs->EditMode() == dbEditNone) {
-                 rs->AddNew();
-             }
-         });
+void GAddNew(Recordset* rs, Report& report) {
+    report.Step([](const VbError& e) { return FormatWithLine(QStringLiteral("GAddNew"), e); },
+                [rs, &report] {
+                    if (!rs) {
+                        return;
+                    }
+                    if (rs->IsServer()) {
+                        rs->AddNew();
+                        return;
+                    }
+                    if (rs->EditMode() != dbEditNone && IsDevelopmentRun()) {
+                        report.Tell(QStringLiteral("כבר בעריכה"));
+                    }
+                    if (rs->EditMode() == dbEditNone) {
+                        rs->AddNew();
+                    }
+                });
 }
 
-void GEdit(Recordset* rs) {
-    Step([](const VbError& e) { return FormatWithLine(QStringLiteral("GEdit"), e); },
-         [rs] {
-             if (!rs || rs->IsServer()) {
-                 return;
-             }
-             if (rs->EditMode() == dbEditNone) {
-                 rs->Edit();
-             }
-         });
+void GEdit(Recordset* rs, Report& report) {
+    report.Step([](const VbError& e) { return FormatWithLine(QStringLiteral("GEdit"), e); },
+                [rs] {
+                    if (!rs || rs->IsServer()) {
+                        return;
+                    }
+                    if (rs->EditMode() == dbEditNone) {
+                        rs->Edit();
+                    }
+                });
 }
 
-long GUpdate(Recordset* rs, QString* failure) {
+long GUpdate(Recordset* rs, Report& report, QString* failure) {
     if (!rs) {
         return 0;
     }
@@ -91,7 +90,6 @@ long GUpdate(Recordset* rs, QString* failure) {
         QString keyName;
         int32_t keyBefore = 0;
         if (server) {
-            DoEvents();
             keyName = rs->KeyColumn();
             if (!keyName.isEmpty()) {
                 keyBefore = KeyNumber(rs->Value(keyName));
@@ -119,11 +117,10 @@ long GUpdate(Recordset* rs, QString* failure) {
             if (!server) {
                 text += rs->Name() + QLatin1Char('\n');
             }
-            MsgBox(text + tail, vbOKOnly);
+            report.Tell(text + tail);
         } else if (!duplicate) {
-            MsgBox(FormatWithLine(QStringLiteral("GUpdate"), e) + QLatin1Char('\n') +
-                       (server ? rs->Source() : rs->Name()) + QLatin1Char('\n') + tail,
-                   vbOKOnly);
+            report.Tell(FormatWithLine(QStringLiteral("GUpdate"), e) + QLatin1Char('\n') +
+                        (server ? rs->Source() : rs->Name()) + QLatin1Char('\n') + tail);
         }
         return e.Number();
     }

@@ -4,16 +4,19 @@
 #include <QString>
 #include <cstdint>
 
+#include "util/report.h"
+
 namespace zv {
 
 class Recordset;
 
-void GAddNew(Recordset* rs);
-void GEdit(Recordset* rs);
+// Each notes its failures in report.
+void GAddNew(Recordset* rs, Report& report);
+void GEdit(Recordset* rs, Report& report);
 // Saves the pending row and leaves the recordset on it.
 // Returns 0 when the row was saved (or nothing was pending), otherwise the number of the
-// failure, which was reported or, for a duplicate, silently ignored. failure, when given,
-// receives the failure's report also when none was shown.
-long GUpdate(Recordset* rs, QString* failure = nullptr);
+// failure, which was noted in report or, for a duplicate, silently ignored. failure, when
+// given, receives the failure's text also when none was noted.
+long GUpdate(Recordset* rs, Report& report, QString* failure = nullptr);
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "ui_frm_get_users.h"
 #include "util/errors.h"
 #include "util/state.h"
+#include "util/ui.h"
 
 namespace zv {
 

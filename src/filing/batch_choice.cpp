@@ -22,14 +22,14 @@ std::optional<ChoiceLabels> ClientChoice(const QString& clientNum) {
     return labels;
 }
 
-bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber) {
+bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber, Report& report) {
     auto db = Database::Open(QStringLiteral("ZORVA"), IsZorva());
     const ListQuery cases = NamesOpenQuery(db->IsServer(), labels.lakNum);
     auto rs = db->OpenRecordset(cases.Text(), dbOpenSnapshot, cases.Values());
     bool found = false;
     while (!found && !rs->AtEOF()) {
         if (rs->Value(QStringLiteral("Tik")).toString() == caseNumber) {
-            TakeCaseRow(rs->CurrentRecord(), labels);
+            TakeCaseRow(rs->CurrentRecord(), labels, report);
             found = true;
         } else {
             rs->MoveNext();

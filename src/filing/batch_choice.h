@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "lists/choice_labels.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -15,7 +16,8 @@ std::optional<ChoiceLabels> ClientChoice(const QString& clientNum);
 
 // Sets the case labels (kind letter, sub-kind, case number, code and kind name) for the case with
 // this case number among the client's own case files, as the case button takes that row. False, and
-// the labels unchanged, when the client has no such case.
-bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber);
+// the labels unchanged, when the client has no such case. A kind name that cannot be read is
+// noted in report.
+bool AddCaseChoice(ChoiceLabels& labels, const QString& caseNumber, Report& report);
 
 }  // namespace zv

@@ -13,16 +13,11 @@
 #include "mail_memory/mail_memory.h"
 #include "util/clock.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-void Refuse(const QString& text) {
-    MsgBox(text, vbOKOnly | vbCritical);
-}
 
 // The code the dialog's list would select: an explicit code must be in the list; the
 // default is taken when it is there and otherwise leaves the list without a selection.
@@ -36,10 +31,11 @@ bool PickCode(const std::vector<CodeEntry>& list, std::optional<int> given, int 
 }
 
 // The document name as the dialog's name box would hold it.
-QString DocumentName(const QString& name, const QString& folder, const FilingOptions& o) {
+QString DocumentName(const QString& name, const QString& folder, const FilingOptions& o,
+                     Report& report) {
     const QString proposed = CleanFileName(name);
     if (o.number) {
-        return NumberedName(proposed, SourceExt(), folder).value_or(proposed);
+        return NumberedName(proposed, SourceExt(), folder, report).value_or(proposed);
     }
     return o.name.value_or(proposed);
 }
@@ -68,55 +64,55 @@ DocDetails Details(const ChoiceLabels& labels, const FilingOptions& o) {
 // The answer the confirmed dialog would give; none, after a message, when the options
 // name something that is not there.
 std::optional<FilingAnswer> BatchAnswer(RequestMode mode, const QString& name,
-                                        const FilingOptions& o) {
+                                        const FilingOptions& o, Report& report) {
     std::optional<ChoiceLabels> labels = ClientChoice(o.client);
     if (!labels) {
-        Refuse(QStringLiteral("לא נמצא לקוח מספר ") + o.client);
+        report.Refuse(QStringLiteral("לא נמצא לקוח מספר ") + o.client);
         return std::nullopt;
     }
-    if (!o.caseNumber.isEmpty() && !AddCaseChoice(*labels, o.caseNumber)) {
-        Refuse(QStringLiteral("לא נמצא תיק מספר ") + o.caseNumber +
-               QStringLiteral(" בתיקי לקוח מספר ") + o.client);
+    if (!o.caseNumber.isEmpty() && !AddCaseChoice(*labels, o.caseNumber, report)) {
+        report.Refuse(QStringLiteral("לא נמצא תיק מספר ") + o.caseNumber +
+                      QStringLiteral(" בתיקי לקוח מספר ") + o.client);
         return std::nullopt;
     }
     FilingAnswer answer;
     answer.details = Details(*labels, o);
     if (!PickCode(ReadDocOrigins(), o.origin, mode == RequestMode::Document ? 2 : 1,
                   answer.details.origin)) {
-        Refuse(QStringLiteral("לא נמצא מקור מסמך בקוד ") + QString::number(*o.origin));
+        report.Refuse(QStringLiteral("לא נמצא מקור מסמך בקוד ") + QString::number(*o.origin));
         return std::nullopt;
     }
     if (!PickCode(ReadDocStatuses(), o.status, 2, answer.details.status)) {
-        Refuse(QStringLiteral("לא נמצא סטטוס בקוד ") + QString::number(*o.status));
+        report.Refuse(QStringLiteral("לא נמצא סטטוס בקוד ") + QString::number(*o.status));
         return std::nullopt;
     }
     const QString folder = GetDocsDirByClientTik(labels->lakNum, labels->lblSug, labels->lSugTik,
-                                                 labels->lTik, labels->lTikNum);
+                                                 labels->lTik, labels->lTikNum, report);
     if (folder.isEmpty()) {
         return std::nullopt;  // GetDocsDirByClientTik has told why
     }
     QString dir = folder;
     if (!o.innerFolder.isEmpty()) {
-        if (!ReadInnerFolders().contains(o.innerFolder)) {
-            Refuse(QStringLiteral("לא נמצאה ספריה פנימית בשם ") + o.innerFolder);
+        if (!ReadInnerFolders(report).contains(o.innerFolder)) {
+            report.Refuse(QStringLiteral("לא נמצאה ספריה פנימית בשם ") + o.innerFolder);
             return std::nullopt;
         }
         dir += QDir::separator() + o.innerFolder;
     }
-    answer.nameText = DocumentName(name, folder, o);
+    answer.nameText = DocumentName(name, folder, o, report);
     if (std::any_of(answer.nameText.begin(), answer.nameText.end(),
                     [](QChar c) { return BadFileChars().contains(c); })) {
-        Refuse(ForbiddenNameMessage());
+        report.Refuse(ForbiddenNameMessage());
         return std::nullopt;
     }
     if (answer.nameText.isEmpty()) {
-        Refuse(QStringLiteral("יש לקבוע שם לקובץ הנשמר"));
+        report.Refuse(QStringLiteral("יש לקבוע שם לקובץ הנשמר"));
         return std::nullopt;
     }
-    answer.fileNameToSave = CCpath(dir) + answer.nameText;
+    answer.fileNameToSave = CCpath(dir, report) + answer.nameText;
     const QString tooLong = FieldTooLong(answer.details, answer.fileNameToSave);
     if (!tooLong.isEmpty()) {
-        Refuse(tooLong);
+        report.Refuse(tooLong);
         return std::nullopt;
     }
     return answer;
@@ -125,10 +121,10 @@ std::optional<FilingAnswer> BatchAnswer(RequestMode mode, const QString& name,
 // A clash as the options settle it: another number for a numbered name (another filer took
 // this one a moment ago), the same name to replace the file, or nothing filed.
 std::optional<QString> SettleClash(const Clash& clash, const QString& name,
-                                   const FilingOptions& options) {
+                                   const FilingOptions& options, Report& report) {
     if (options.number) {
         const std::optional<QString> next =
-            NumberedName(CleanFileName(name), SourceExt(), clash.dir);
+            NumberedName(CleanFileName(name), SourceExt(), clash.dir, report);
         const QString ext = !clash.document         ? QStringLiteral(".msg")
                             : SourceExt().isEmpty() ? QString()
                                                     : QLatin1Char('.') + SourceExt();
@@ -138,8 +134,8 @@ std::optional<QString> SettleClash(const Clash& clash, const QString& name,
     } else if (options.onClash == OnClash::Overwrite) {
         return clash.proposed;
     }
-    MsgBox(QStringLiteral("קיים קובץ בשם זה, המסמך לא תויק :") + kCrLf + clash.existing,
-           vbOKOnly | vbExclamation);
+    report.Tell(QStringLiteral("קיים קובץ בשם זה, המסמך לא תויק :") + kCrLf + clash.existing,
+                vbOKOnly | vbExclamation);
     return std::nullopt;
 }
 
@@ -164,35 +160,36 @@ QString SuggestionLines(const std::vector<Suggestion>& suggestions) {
 }  // namespace
 
 Filed FileWithoutWindow(RequestMode mode, const QString& path, const QString& name,
-                        const FilingOptions& options) {
+                        const FilingOptions& options, Report& report) {
     try {
         SetSourceExt(ExtensionOf(path));
-        const std::optional<FilingAnswer> answer = BatchAnswer(mode, name, options);
+        const std::optional<FilingAnswer> answer = BatchAnswer(mode, name, options, report);
         if (!answer) {
             return {};
         }
         return FileDocument(
             mode, path, name, *answer,
-            [&](const Clash& clash) { return SettleClash(clash, name, options); },
+            [&](const Clash& clash) { return SettleClash(clash, name, options, report); },
             [&](const QString& twin) {
                 if (!options.fileDuplicate) {
-                    MsgBox(QStringLiteral("מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :") + kCrLf +
-                               twin,
-                           vbOKOnly | vbExclamation);
+                    report.Tell(QStringLiteral("מסמך זהה כבר מתויק בספריה זו, המסמך לא תויק :") +
+                                    kCrLf + twin,
+                                vbOKOnly | vbExclamation);
                 }
                 return options.fileDuplicate;
-            });
+            },
+            report);
     } catch (const std::exception& e) {
-        MsgBox(FilingFailureText(AsVbError(e), mode, path, name));
+        report.Tell(FilingFailureText(AsVbError(e), mode, path, name));
     }
     return {};
 }
 
 Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString& path,
-                         const QString& name) {
+                         const QString& name, Report& report) {
     const bool automatic = cl.filing.client == QLatin1String(kAutoClient);
     if (!cl.filing.suggest && !automatic) {
-        return FileWithoutWindow(mode, path, name, cl.filing);
+        return FileWithoutWindow(mode, path, name, cl.filing, report);
     }
     const std::vector<Suggestion> found = SuggestionsFor(mode, path);
     // Only a conversation is evidence enough to file without the user.
@@ -200,11 +197,12 @@ Filed HandleBatchRequest(const CommandLine& cl, RequestMode mode, const QString&
         FilingOptions options = cl.filing;
         options.client = found.front().client;
         options.caseNumber = found.front().caseNumber;
-        return FileWithoutWindow(mode, path, name, options);
+        return FileWithoutWindow(mode, path, name, options, report);
     }
     if (automatic) {
-        MsgBox(QStringLiteral("לא נמצא דואר מאותה התכתבות שתויק, הדואר לא תויק :") + kCrLf + path,
-               vbOKOnly | vbExclamation);
+        report.Tell(
+            QStringLiteral("לא נמצא דואר מאותה התכתבות שתויק, הדואר לא תויק :") + kCrLf + path,
+            vbOKOnly | vbExclamation);
     }
     Filed filed;
     filed.answer = SuggestionLines(found);

@@ -5,7 +5,6 @@
 #include <QLocale>
 #include <QStorageInfo>
 #include <QStringList>
-#include <memory>
 
 #include "archive/docs_row.h"
 #include "filing/clean_file_name.h"
@@ -22,7 +21,6 @@
 #include "util/hebrew_text.h"
 #include "util/path_case.h"
 #include "util/state.h"
-#include "util/ui.h"
 #include "util/windows_names.h"
 
 namespace zv {
@@ -57,50 +55,6 @@ QString ExistingFile(const QString& target) {
     }
     return {};
 }
-
-// While it lives, messages are held instead of shown; windows and events go on as before.
-// A recording that fails then tells the user once, with the reasons it was given.
-class HeldMessages {
-  public:
-    struct Message {
-        QString text;
-        int style;
-        QString title;
-    };
-
-    HeldMessages() { previous_ = SetUi(std::make_unique<Holder>(*this)); }
-    ~HeldMessages() {
-        if (previous_) {
-            SetUi(std::move(previous_));
-        }
-    }
-    HeldMessages(const HeldMessages&) = delete;
-    HeldMessages& operator=(const HeldMessages&) = delete;
-
-    // Ends the hold and returns what was held.
-    std::vector<Message> Release() {
-        SetUi(std::move(previous_));
-        return std::move(held_);
-    }
-
-  private:
-    class Holder : public Ui {
-      public:
-        explicit Holder(HeldMessages& hold) : hold_(hold) {}
-        int MsgBox(const QString& text, int style, const QString& title) override {
-            hold_.held_.push_back({text, style, title});
-            return DefaultAnswer(style);
-        }
-        void ShowModal(QWidget& window) override { hold_.previous_->ShowModal(window); }
-        void DoEvents() override { hold_.previous_->DoEvents(); }
-
-      private:
-        HeldMessages& hold_;
-    };
-
-    std::unique_ptr<Ui> previous_;
-    std::vector<Message> held_;
-};
 
 // A file in folder with the content of source that the document table knows: the same
 // document filed before under another name. Only files of the source's size are read.
@@ -150,11 +104,11 @@ QString DiskRefusal(const VbError& e, const QString& source, const QString& targ
 }
 
 // Tells the user that the document is filed at target, and whether its reminders are.
-Filed Told(const QString& target, const MemoOutcome& reminders) {
+Filed Told(Report& report, const QString& target, const MemoOutcome& reminders) {
     QString saved = IsDevelopmentRun() ? QStringLiteral("הקובץ נשמר לכתובת : ") + kCrLf + target
                                        : QStringLiteral("הקובץ נשמר לכתובת המבוקשת");
     if (reminders.saved) {
-        MsgBox(saved, vbOKOnly | vbInformation);
+        report.Tell(saved, vbOKOnly | vbInformation);
     } else {
         // A reminder the user believes in and that does not exist is worse than none.
         saved +=
@@ -162,17 +116,17 @@ Filed Told(const QString& target, const MemoOutcome& reminders) {
         for (const QString& why : reminders.failures) {
             saved += kCrLf + why;
         }
-        MsgBox(saved, vbOKOnly | vbExclamation);
+        report.Tell(saved, vbOKOnly | vbExclamation);
     }
     return {target, reminders.saved};
 }
 
 // This very source's filing among those just finished, told to the user.
-std::optional<Filed> FiledEarlier(const QString& path,
+std::optional<Filed> FiledEarlier(Report& report, const QString& path,
                                   const std::vector<FinishedFiling>& finished) {
     for (const FinishedFiling& f : finished) {
         if (SamePath(f.source, path) && !IsFileExist(path)) {
-            return Told(f.target, f.reminders);
+            return Told(report, f.target, f.reminders);
         }
     }
     return std::nullopt;
@@ -182,13 +136,14 @@ std::optional<Filed> FiledEarlier(const QString& path,
 class Filing {
   public:
     Filing(RequestMode mode, const QString& path, const QString& name, const FilingAnswer& answer,
-           const ClashResolver& resolve, const TwinQuestion& fileTwin)
+           const ClashResolver& resolve, const TwinQuestion& fileTwin, Report& report)
         : mode_(mode),
           path_(path),
           name_(name),
           answer_(answer),
           resolve_(resolve),
-          fileTwin_(fileTwin) {}
+          fileTwin_(fileTwin),
+          report_(report) {}
 
     Filed Run();
 
@@ -196,8 +151,7 @@ class Filing {
     enum class Placed { Yes, Taken, Failed };
 
     bool Do(const std::function<void()>& step);
-    void Report(const VbError& e);
-    bool Refuse(const QString& text);
+    void Fail(const VbError& e);
     bool ResolveClash();
     bool StillAsSettled(const QString& seen);
     bool BeginJournal();
@@ -211,6 +165,7 @@ class Filing {
     const FilingAnswer& answer_;
     const ClashResolver& resolve_;
     const TwinQuestion& fileTwin_;
+    Report& report_;
     QString dir_;
     QString target_;
     QString proposed_;      // the path the user is shown for target
@@ -225,22 +180,14 @@ class Filing {
 };
 
 bool Filing::Do(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        Report(AsVbError(e));
-    }
-    return IsDevelopmentRun();
+    return report_.Step(
+               [this](const VbError& e) { return FilingFailureText(e, mode_, path_, name_); },
+               step) ||
+           IsDevelopmentRun();
 }
 
-void Filing::Report(const VbError& e) {
-    MsgBox(FilingFailureText(e, mode_, path_, name_));
-}
-
-bool Filing::Refuse(const QString& text) {
-    MsgBox(text, vbOKOnly | vbCritical);
-    return false;
+void Filing::Fail(const VbError& e) {
+    report_.Tell(FilingFailureText(e, mode_, path_, name_));
 }
 
 // While the target is taken, settles it. A file that is this document already (an earlier
@@ -269,8 +216,8 @@ bool Filing::ResolveClash() {
                 adopt_ = true;
                 return true;
             }
-            return Refuse(QStringLiteral("המסמך כבר תויק בשם :") + kCrLf + existing + kCrLf +
-                          QStringLiteral("קובץ המקור נשאר במקומו."));
+            return report_.Refuse(QStringLiteral("המסמך כבר תויק בשם :") + kCrLf + existing +
+                                  kCrLf + QStringLiteral("קובץ המקור נשאר במקומו."));
         }
         const std::optional<QString> chosen = resolve_(Clash{existing, proposed_, dir_, document});
         if (!chosen) {
@@ -318,7 +265,7 @@ bool Filing::BeginJournal() {
         journal_.emplace(entry);
         return true;
     } catch (const std::exception& e) {
-        Report(AsVbError(e));
+        Fail(AsVbError(e));
         return false;
     }
 }
@@ -327,8 +274,9 @@ bool Filing::BeginJournal() {
 // meantime is a clash like any other.
 Filing::Placed Filing::Place() {
     if (!inPlace_ && SourceInUse(path_)) {
-        Refuse(QStringLiteral("קובץ המקור פתוח בתוכנה אחרת ולא ניתן להעביר אותו, המסמך לא תויק :") +
-               kCrLf + path_ + kCrLf + QStringLiteral("יש לסגור את הקובץ ולתייק שוב."));
+        report_.Refuse(
+            QStringLiteral("קובץ המקור פתוח בתוכנה אחרת ולא ניתן להעביר אותו, המסמך לא תויק :") +
+            kCrLf + path_ + kCrLf + QStringLiteral("יש לסגור את הקובץ ולתייק שוב."));
         return Placed::Failed;
     }
     if (inPlace_ || adopt_) {
@@ -336,7 +284,7 @@ Filing::Placed Filing::Place() {
     }
     const QString fileName = target_.mid(LastSeparator(target_) + 1);
     if (fileName.toUtf8().size() > kNameMaxBytes) {
-        Refuse(QStringLiteral("שם הקובץ ארוך מדי, המסמך לא תויק :") + kCrLf + fileName);
+        report_.Refuse(QStringLiteral("שם הקובץ ארוך מדי, המסמך לא תויק :") + kCrLf + fileName);
         return Placed::Failed;
     }
     RemoveAbandonedCopies(dir_);
@@ -357,16 +305,16 @@ Filing::Placed Filing::Place() {
         }
         const QString refusal = DiskRefusal(e, path_, target_);
         if (!refusal.isEmpty()) {
-            Refuse(refusal);
+            report_.Refuse(refusal);
             return Placed::Failed;
         }
         if (e.Number() != err::FileAlreadyExists || replace_) {
-            Report(e);
+            Fail(e);
             return Placed::Failed;
         }
         if (ExistingFile(target_).isEmpty()) {
             // Taken by something that is no file: a folder of that name.
-            Report(MakeError(err::PathFileAccess));
+            Fail(MakeError(err::PathFileAccess));
             return Placed::Failed;
         }
         return Placed::Taken;
@@ -376,7 +324,7 @@ Filing::Placed Filing::Place() {
 Filed Filing::Record() {
     // The mail as filed; one that cannot be read is filed all the same, unremembered.
     std::optional<MailIdentity> mail;
-    if (mode_ == RequestMode::Mail && MailMemoryOn()) {
+    if (mode_ == RequestMode::Mail && MailMemoryOn(report_)) {
         mail = ReadMailIdentity(target_);
     }
     const auto remember = [&](Database& db, const QString& fullName) {
@@ -384,12 +332,10 @@ Filed Filing::Record() {
         RememberMail(db, *mail, {answer_.details.clientNumber, answer_.details.caseNumber},
                      fullName, Now());
     };
-    HeldMessages hold;
     // A link keeps its source's creation time; a copy would have been made now.
     DocRecord record =
         AddDocToListByAddIn(target_, &answer_.details, linked_ ? Now() : QDateTime(),
                             mail ? remember : std::function<void(Database&, const QString&)>());
-    const std::vector<HeldMessages::Message> held = hold.Release();
     if (record.commitFailed) {
         // A server may have committed the row and lost only the answer: the row tells.
         QString after;
@@ -397,12 +343,12 @@ Filed Filing::Record() {
             after = DocRowState(target_);
         } catch (const std::exception& e) {
             // Nothing is undone and nothing deleted; the next filer finishes it.
-            MsgBox(QStringLiteral("לא ידוע אם המסמך נרשם במערכת, כי הקשר עם מסד הנתונים נותק. "
-                                  "הקובץ המתויק וקובץ המקור נשארו במקומם, והתיוק יושלם או יבוטל "
-                                  "בתיוק הבא :") +
-                       kCrLf + target_ + kCrLf + kCrLf + record.unreported + kCrLf +
-                       AsVbError(e).Description(),
-                   vbOKOnly | vbCritical);
+            report_.Refuse(
+                QStringLiteral("לא ידוע אם המסמך נרשם במערכת, כי הקשר עם מסד הנתונים נותק. "
+                               "הקובץ המתויק וקובץ המקור נשארו במקומם, והתיוק יושלם או יבוטל "
+                               "בתיוק הבא :") +
+                kCrLf + target_ + kCrLf + kCrLf + record.unreported + kCrLf +
+                AsVbError(e).Description());
             journal_.reset();
             return {QString(), false, true};
         }
@@ -418,18 +364,15 @@ Filed Filing::Record() {
             Do([&] { UndoFiling(journal_->Entry()); });
         }
         journal_->Remove();
-        QStringList why;
-        for (const HeldMessages::Message& m : held) {
-            why << m.text;
-        }
+        QStringList why = record.report.Texts();
         if (!record.unreported.isEmpty()) {
             why << record.unreported;
         }
         NotRecorded(why);
         return {};
     }
-    for (const HeldMessages::Message& m : held) {
-        MsgBox(m.text, m.style, m.title);
+    for (const Message& m : record.report.Take()) {
+        report_.Tell(m.text, m.style);
     }
     const QString& aside = journal_->Entry().aside;
     if (!aside.isEmpty()) {
@@ -447,11 +390,11 @@ Filed Filing::Record() {
         }
     }
     journal_->Remove();
-    const Filed filed = Told(target_, record.reminders);
+    const Filed filed = Told(report_, target_, record.reminders);
     if (!sourceLeft.isEmpty()) {
-        MsgBox(QStringLiteral("לא ניתן היה למחוק את קובץ המקור, והוא נשאר במקומו :") + kCrLf +
-                   path_ + kCrLf + sourceLeft,
-               vbOKOnly | vbExclamation);
+        report_.Tell(QStringLiteral("לא ניתן היה למחוק את קובץ המקור, והוא נשאר במקומו :") + kCrLf +
+                         path_ + kCrLf + sourceLeft,
+                     vbOKOnly | vbExclamation);
     }
     return filed;
 }
@@ -462,41 +405,42 @@ void Filing::NotRecorded(const QStringList& why) {
     for (const QString& reason : why) {
         text += kCrLf + kCrLf + reason;
     }
-    MsgBox(text, vbOKOnly | vbCritical);
+    report_.Refuse(text);
 }
 
 Filed Filing::Run() {
     // What filers that were killed or cut off left half done is settled first; it may be
     // this very request.
-    if (const std::optional<Filed> earlier = FiledEarlier(path_, FinishInterruptedFilings())) {
+    if (const std::optional<Filed> earlier =
+            FiledEarlier(report_, path_, FinishInterruptedFilings())) {
         return *earlier;
     }
     // Taken away while the dialog was open.
     if (!QFileInfo::exists(DiskPath(path_))) {
-        MsgBox(QStringLiteral("המסמך כבר אינו נמצא במקומו, ולכן לא תויק :") + kCrLf + path_,
-               vbOKOnly | vbExclamation);
+        report_.Tell(QStringLiteral("המסמך כבר אינו נמצא במקומו, ולכן לא תויק :") + kCrLf + path_,
+                     vbOKOnly | vbExclamation);
         return {};
     }
     const QString asked = FolderOf(answer_.fileNameToSave);
     // Folders that exist in another case, as a copy from a Windows server has them, are the
     // ones filed into.
-    dir_ = CCpath(PathIgnoringCase(asked));
+    dir_ = CCpath(PathIgnoringCase(asked), report_);
     // Folders come from client and case numbers and codes that people type into the suite.
     const QString archive = QDir::cleanPath(DiskPath(DocsRoot()));
     const QString folder = QDir::cleanPath(DiskPath(dir_));
     if (folder != archive && !folder.startsWith(archive + QLatin1Char('/'))) {
-        Refuse(QStringLiteral("ספריית היעד אינה בתוך ספריית המסמכים, המסמך לא תויק :") + kCrLf +
-               dir_);
+        report_.Refuse(QStringLiteral("ספריית היעד אינה בתוך ספריית המסמכים, המסמך לא תויק :") +
+                       kCrLf + dir_);
         return {};
     }
-    if (!Do([&] { BuildDirTree(dir_); })) {
+    if (!Do([&] { BuildDirTree(dir_, report_); })) {
         return {};
     }
     if (mode_ == RequestMode::Document) {
         const QString typed = WithoutUnreadable(answer_.fileNameToSave.mid(asked.size()));
         const QString refusal = DocumentNameRefusal(typed);
         if (!refusal.isEmpty()) {
-            Refuse(refusal + kCrLf + QStringLiteral("המסמך לא תויק."));
+            report_.Refuse(refusal + kCrLf + QStringLiteral("המסמך לא תויק."));
             return {};
         }
         target_ = dir_ + WithoutTrailingBlanksAndDots(typed);
@@ -513,7 +457,7 @@ Filed Filing::Run() {
                                  : n.trimmed();
         const QString refusal = DocumentNameRefusal(base);
         if (!refusal.isEmpty()) {
-            Refuse(refusal + kCrLf + QStringLiteral("המסמך לא תויק."));
+            report_.Refuse(refusal + kCrLf + QStringLiteral("המסמך לא תויק."));
             return {};
         }
         proposed_ = dir_ + WithoutTrailingBlanksAndDots(base) + QStringLiteral(".msg");
@@ -524,7 +468,7 @@ Filed Filing::Run() {
     }
     const QString refusal = SourceRefusal(path_, target_);
     if (!refusal.isEmpty()) {
-        Refuse(refusal);
+        report_.Refuse(refusal);
         return {};
     }
     const QString twin = RecordedTwin(dir_, path_, target_);
@@ -546,7 +490,7 @@ Filed Filing::Run() {
             return {};
         }
         if (const std::optional<Filed> earlier =
-                FiledEarlier(path_, FinishInterruptedFilingsOf(target_))) {
+                FiledEarlier(report_, path_, FinishInterruptedFilingsOf(target_))) {
             return *earlier;
         }
         if (!StillAsSettled(seen)) {
@@ -587,16 +531,16 @@ QString ExtensionOf(const QString& path) {
 
 Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
                    const FilingAnswer& answer, const ClashResolver& resolve,
-                   const TwinQuestion& fileTwin) {
-    return Filing(mode, path, name, answer, resolve, fileTwin).Run();
+                   const TwinQuestion& fileTwin, Report& report) {
+    return Filing(mode, path, name, answer, resolve, fileTwin, report).Run();
 }
 
-Filed FiledBeforeItsSourceWent(const QString& path) {
+Filed FiledBeforeItsSourceWent(const QString& path, Report& report) {
     // Without a journal there is nothing to settle. Main has selected the back-ends.
     if (Journal::Found().empty()) {
         return {};
     }
-    return FiledEarlier(path, FinishInterruptedFilings()).value_or(Filed{});
+    return FiledEarlier(report, path, FinishInterruptedFilings()).value_or(Filed{});
 }
 
 QString FilingFailureText(const VbError& e, RequestMode mode, const QString& path,

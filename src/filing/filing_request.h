@@ -10,6 +10,7 @@
 #include "archive/doc_details.h"
 #include "startup/request_text.h"
 #include "util/errors.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -61,18 +62,19 @@ QString ExtensionOf(const QString& path);
 // other mode files nothing. Order: the filings that earlier filers left half done are
 // settled; then, under a lock on the target, a journal is written, the file placed, the row
 // and its reminders recorded, and the source deleted, which is kept when the row could not
-// be saved. Every message goes through the Ui, and the user is told once
-// what became of the document; a run-time failure is reported with the mode, path and name
-// and ends the request (in a development run the next step runs).
+// be saved. Every message for the user is added to report, in the order to show them, and
+// the user is told once what became of the document; a run-time failure is noted with the
+// mode, path and name and ends the request (in a development run the next step runs).
+// resolve and fileTwin are asked with report as it stands then.
 Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
                    const FilingAnswer& answer, const ClashResolver& resolve,
-                   const TwinQuestion& fileTwin);
+                   const TwinQuestion& fileTwin, Report& report);
 
 // For a source that is gone: settles the filings that filers of this installation left half
 // done, and when one of them had recorded this source's document (its source deleted then or
-// by a filer before), tells the user it is filed. Returns what became of it; nothing filed
-// otherwise, and then nothing is shown.
-Filed FiledBeforeItsSourceWent(const QString& path);
+// by a filer before), tells the user it is filed (in report). Returns what became of it;
+// nothing filed otherwise, and then nothing is added.
+Filed FiledBeforeItsSourceWent(const QString& path, Report& report);
 
 // The failure report of a filing request: "N-0-WorkWithStr-Description", then the error's
 // source, the mode, the path and the name on lines of their own.

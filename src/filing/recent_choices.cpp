@@ -49,7 +49,7 @@ QString Shown(const ChoiceLabels& l) {
 
 }  // namespace
 
-std::vector<RecentChoice> RecentChoices(const QString& user, int count) {
+std::vector<RecentChoice> RecentChoices(const QString& user, Report& report, int count) {
     std::vector<RecentChoice> recent;
     QSet<QString> seen;
     for (const Filed& f : FiledByUser(user)) {
@@ -63,7 +63,7 @@ std::vector<RecentChoice> RecentChoices(const QString& user, int count) {
         }
         seen.insert(key);
         std::optional<ChoiceLabels> labels = ClientChoice(f.client);
-        if (!labels || (!f.tik.isEmpty() && !AddCaseChoice(*labels, f.tik))) {
+        if (!labels || (!f.tik.isEmpty() && !AddCaseChoice(*labels, f.tik, report))) {
             continue;
         }
         recent.push_back({Shown(*labels), *labels});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "lists/choice_labels.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -15,7 +16,8 @@ struct RecentChoice {
 };
 
 // The last `count` distinct clients and cases of the DOCS rows whose last writer is user,
-// newest first. A client or case no longer in the suite's tables is left out.
-std::vector<RecentChoice> RecentChoices(const QString& user, int count = 10);
+// newest first. A client or case no longer in the suite's tables is left out; a kind name that
+// cannot be read is noted in report.
+std::vector<RecentChoice> RecentChoices(const QString& user, Report& report, int count = 10);
 
 }  // namespace zv

@@ -28,8 +28,13 @@ std::vector<SuggestedChoice> SuggestedChoices(const QString& path, int count) {
             return choices;
         }
         for (const Suggestion& s : SuggestTargets(*mail, count)) {
+            // Runs off the window thread: a target whose labels could not be read whole is
+            // left out, and what went wrong is nobody's message here.
+            Report told;
             std::optional<ChoiceLabels> labels = ClientChoice(s.client);
-            if (!labels || (!s.caseNumber.isEmpty() && !AddCaseChoice(*labels, s.caseNumber))) {
+            if (!labels ||
+                (!s.caseNumber.isEmpty() && !AddCaseChoice(*labels, s.caseNumber, told)) ||
+                !told.IsEmpty()) {
                 continue;
             }
             choices.push_back({ChoiceText(*labels, s.reason), *labels});

@@ -40,7 +40,9 @@ QString FrmGetDocDet::FileNameToSave() {
     const QString value = fileNameToSave_;
     const qsizetype folderLength = value.size() - TruncateFileName(value).size() - 1;
     if (folderLength > 0) {
-        BuildDirTree(value.left(folderLength));
+        Report told;
+        BuildDirTree(value.left(folderLength), told);
+        Show(told);
     }
     return value;
 }
@@ -55,7 +57,10 @@ QString FrmGetDocDet::DirToSave() const {
     if (ui_->OptToInnerFolder->isChecked() && !ui_->CboDocBasic->currentText().isEmpty()) {
         path += QDir::separator() + ui_->CboDocBasic->currentText();
     }
-    return CCpath(path);
+    Report told;
+    const QString dir = CCpath(path, told);
+    Show(told);
+    return dir;
 }
 
 void FrmGetDocDet::Load() {
@@ -98,37 +103,47 @@ void FrmGetDocDet::reject() {
 }
 
 void FrmGetDocDet::LoadSteps() {
-    const ErrorFormatter report = [](const VbError& e) {
+    const ErrorFormatter format = [](const VbError& e) {
         return FormatWithLine(QStringLiteral("Load"), e);
     };
-    Step(report, [&] { FixControlsFontOnMe(*this); });
-    Step(report, [&] {
+    Step(format, [&] { FixControlsFontOnMe(*this); });
+    Step(format, [&] {
         ReadDevelopmentRun();
-        SetBasicParam();
+        Report told;
+        SetBasicParam(told);
+        Show(told);
     });
-    Step(report, [&] {
+    Step(format, [&] {
         ui_->TDateMemo->SetValue(Today());
         ui_->TDateRecieved->SetValue(Today());
         ui_->TDate->SetValue(Today());
     });
-    Step(report, [&] { SetOptKeyLakTik(); });
+    Step(format, [&] {
+        Report told;
+        SetOptKeyLakTik(told);
+        Show(told);
+    });
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
         MsgBox(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה"), vbCritical);
         return;
     }
-    Step(report, [&] {
+    Step(format, [&] {
+        Report told;
         for (const char* key : {"LNUM", "ANUM", "BNUM", "DNUM", "TNUM"}) {
             if (!UserCode().isEmpty()) {
                 break;
             }
             SetUserCode(ReadSetting(QStringLiteral("Kavex32"), QStringLiteral("General"),
-                                    QString::fromLatin1(key), QString()));
+                                    QString::fromLatin1(key), QString(), told));
         }
+        Show(told);
     });
     // Not a step that reports and goes on: settings that say "server" and cannot be used
     // end the request here, before the dialog can file into the files.
-    GetMSSQLParam();
-    Step(report, [&] {
+    Report told;
+    GetMSSQLParam(told);
+    Show(told);
+    Step(format, [&] {
         if (IsFileExist(
                 PathIgnoringCase(MainPath() + QStringLiteral("/GDetDef/LB81.") + MyUser()))) {
             for (QWidget* w : findChildren<QWidget*>()) {
@@ -136,29 +151,29 @@ void FrmGetDocDet::LoadSteps() {
             }
         }
     });
-    Step(report, [&] {
+    Step(format, [&] {
         ui_->LblSug->setVisible(IsDevelopmentRun());
         ui_->LSugTik->setVisible(IsDevelopmentRun());
     });
-    Step(report, [&] { isCancel_ = false; });
-    Step(report, [&] { FillLists(); });
-    Step(report, [&] { StartFolderView(); });
-    Step(report, [&] { ui_->TxtMemoTime->setText(QStringLiteral("08:00")); });
-    Step(report, [&] {
+    Step(format, [&] { isCancel_ = false; });
+    Step(format, [&] { FillLists(); });
+    Step(format, [&] { StartFolderView(); });
+    Step(format, [&] { ui_->TxtMemoTime->setText(QStringLiteral("08:00")); });
+    Step(format, [&] {
         if (ui_->LPersonal->text().isEmpty()) {
             ui_->LPersonal->setText(MyUserName());
         }
     });
-    Step(report, [&] {
+    Step(format, [&] {
         // The whole proposed name is selected, so typing replaces it.
         ui_->TxtDocName->setText(defultName_);
         ui_->TxtDocName->selectAll();
     });
-    Step(report, [&] {
+    Step(format, [&] {
         isFormReady_ = true;
         SetFileName();
     });
-    Step(report, [&] {
+    Step(format, [&] {
         ui_->LGlobalNum->setText(VolnaGlobNum() + QLatin1Char('/') + UserCode() + QLatin1Char('/') +
                                  MyUser());
     });

@@ -45,7 +45,9 @@ void FrmGetDocDet::FillLists() {
              FillOrigins();
              // Filling the list is no choice of an inner folder.
              const QSignalBlocker quiet(ui_->CboDocBasic);
-             ui_->CboDocBasic->addItems(ReadInnerFolders());
+             Report told;
+             ui_->CboDocBasic->addItems(ReadInnerFolders(told));
+             Show(told);
              ui_->CboDocBasic->setCurrentIndex(-1);
          });
 }
@@ -86,7 +88,9 @@ void FrmGetDocDet::StartFolderView() {
     ui_->FolderView1->hide();
     const QString mailIn = PathIgnoringCase(DocsRoot() + QStringLiteral("/MAILIN"));
     if (!IsFolderExist(mailIn)) {
-        BuildDirTree(mailIn);
+        Report told;
+        BuildDirTree(mailIn, told);
+        Show(told);
     }
     ui_->FolderView1->SetArchiveRoot(DocsRoot());
     ui_->FolderView1->SelectPath(mailIn);
@@ -94,7 +98,10 @@ void FrmGetDocDet::StartFolderView() {
 
 void FrmGetDocDet::RefreshDocsFolder() {
     const ChoiceLabels l = Labels();
-    const QString folder = GetDocsDirByClientTik(l.lakNum, l.lblSug, l.lSugTik, l.lTik, l.lTikNum);
+    Report told;
+    const QString folder =
+        GetDocsDirByClientTik(l.lakNum, l.lblSug, l.lSugTik, l.lTik, l.lTikNum, told);
+    Show(told);
     // A target that did not follow the choice would file the document elsewhere: the user
     // is told. A development run has been told already where the folder could not be made.
     if (folder.isEmpty() ? !IsDevelopmentRun() : !ui_->FolderView1->SelectPath(folder)) {
@@ -131,7 +138,10 @@ void FrmGetDocDet::SetFileName() {
 
 void FrmGetDocDet::CmdMPlus_Click() {
     // Numbering counts the folder chosen in the tree, also when an inner folder is chosen.
-    const auto name = NumberedName(defultName_, SourceExt(), ui_->FolderView1->SelectedPath());
+    Report told;
+    const auto name =
+        NumberedName(defultName_, SourceExt(), ui_->FolderView1->SelectedPath(), told);
+    Show(told);
     if (name) {
         ui_->TxtDocName->setText(*name);
     }

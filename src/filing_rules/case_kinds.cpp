@@ -10,7 +10,7 @@
 
 namespace zv {
 
-void SetOptKeyLakTik() {
+void SetOptKeyLakTik(Report& report) {
     static const std::array<std::pair<int, const char*>, 18> fixed{{
         {0, "לקוחות"},
         {1, "תיקי נזיקין"},
@@ -35,23 +35,24 @@ void SetOptKeyLakTik() {
     for (const auto& [key, name] : fixed) {
         names.insert(QString::number(key), QString::fromUtf8(name));
     }
-    Step([](const VbError& e) { return FormatWithLine(QStringLiteral("SetOptKeyLakTik"), e); },
-         [&] {
-             auto db = Database::Open(QStringLiteral("OFFICE"), IsOffice());
-             auto rs =
-                 db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE [SHOW]=") +
-                                       (IsOffice() ? QStringLiteral("1") : QStringLiteral("True")) +
-                                       QStringLiteral(" ORDER BY [ID]"),
-                                   dbOpenSnapshot);
-             while (!rs->AtEOF()) {
-                 const int id = rs->Value(QStringLiteral("ID")).toInt();
-                 names.insert(QString::number(id + 1000),
-                              rs->Value(QStringLiteral("TEUR")).toString().trimmed());
-                 rs->MoveNext();
-             }
-             GClose(rs);
-             GClose(db);
-         });
+    report.Step(
+        [](const VbError& e) { return FormatWithLine(QStringLiteral("SetOptKeyLakTik"), e); },
+        [&] {
+            auto db = Database::Open(QStringLiteral("OFFICE"), IsOffice());
+            auto rs =
+                db->OpenRecordset(QStringLiteral("SELECT * FROM [MTIK] WHERE [SHOW]=") +
+                                      (IsOffice() ? QStringLiteral("1") : QStringLiteral("True")) +
+                                      QStringLiteral(" ORDER BY [ID]"),
+                                  dbOpenSnapshot);
+            while (!rs->AtEOF()) {
+                const int id = rs->Value(QStringLiteral("ID")).toInt();
+                names.insert(QString::number(id + 1000),
+                             rs->Value(QStringLiteral("TEUR")).toString().trimmed());
+                rs->MoveNext();
+            }
+            GClose(rs);
+            GClose(db);
+        });
     SetOptKeyNames(names);
 }
 

@@ -78,10 +78,10 @@ std::vector<CodeEntry> ReadDocOrigins() {
     return out;
 }
 
-QStringList ReadInnerFolders() {
+QStringList ReadInnerFolders(Report& report) {
     const QString basic = PathIgnoringCase(DocsRoot() + QStringLiteral("/DOCBASIC"));
     if (!IsFolderExist(basic)) {
-        BuildDirTree(basic);
+        BuildDirTree(basic, report);
     }
     return QDir(DiskPath(basic)).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "util/report.h"
+
 namespace zv {
 
 // One list entry: its text and its item data.
@@ -22,7 +24,7 @@ std::vector<CodeEntry> ReadDocStatuses();
 // data KOD_NUM_1.
 std::vector<CodeEntry> ReadDocOrigins();
 // Names of the inner folders under DOCS/DOCBASIC (created when missing), as the file system
-// lists them.
-QStringList ReadInnerFolders();
+// lists them. A folder that cannot be made is noted in report.
+QStringList ReadInnerFolders(Report& report);
 
 }  // namespace zv

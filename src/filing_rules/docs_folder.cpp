@@ -10,7 +10,6 @@
 #include "util/hebrew_text.h"
 #include "util/path_case.h"
 #include "util/state.h"
-#include "util/ui.h"
 #include "util/windows_names.h"
 
 namespace zv {
@@ -139,34 +138,35 @@ int16_t GetClientNumWidth() {
 }
 
 QString GetDocsDirByClientTik(const QString& clientNum, const QString& kind, const QString& subKind,
-                              const QString& caseNum, const QString& caseCode) {
+                              const QString& caseNum, const QString& caseCode, Report& report) {
     QString result;
-    Step([](const VbError& e) { return FormatWithLine(kTag, e); },
-         [&] {
-             if (!QFileInfo(DiskPath(DocsRoot())).isDir()) {
-                 BuildDirTree(DocsRoot());
-             }
-             const auto rel =
-                 RelativeFolder(clientNum, kind, GetIntFromStr(subKind), caseNum, caseCode);
-             if (!rel) {
-                 result = DiskPath(DocsRoot());
-                 return;
-             }
-             const QString refusal = Refusal(clientNum, *rel);
-             if (!refusal.isEmpty()) {
-                 MsgBox(refusal, vbOKOnly | vbCritical);
-                 return;
-             }
-             const QString folder = PathIgnoringCase(DocsRoot() + QLatin1Char('/') + rel->folder);
-             BuildDirTree(folder);
-             if (QFileInfo(DiskPath(folder)).isDir()) {
-                 result = DiskPath(folder);
-             } else if (IsDevelopmentRun()) {
-                 MsgBox(QStringLiteral("בעיה בבניית ספריית לקוח/תיק") + QStringLiteral("\r\n") +
-                            Isolated(DiskPath(rel->folder)),
-                        vbExclamation);
-             }
-         });
+    report.Step([](const VbError& e) { return FormatWithLine(kTag, e); },
+                [&] {
+                    if (!QFileInfo(DiskPath(DocsRoot())).isDir()) {
+                        BuildDirTree(DocsRoot(), report);
+                    }
+                    const auto rel =
+                        RelativeFolder(clientNum, kind, GetIntFromStr(subKind), caseNum, caseCode);
+                    if (!rel) {
+                        result = DiskPath(DocsRoot());
+                        return;
+                    }
+                    const QString refusal = Refusal(clientNum, *rel);
+                    if (!refusal.isEmpty()) {
+                        report.Refuse(refusal);
+                        return;
+                    }
+                    const QString folder =
+                        PathIgnoringCase(DocsRoot() + QLatin1Char('/') + rel->folder);
+                    BuildDirTree(folder, report);
+                    if (QFileInfo(DiskPath(folder)).isDir()) {
+                        result = DiskPath(folder);
+                    } else if (IsDevelopmentRun()) {
+                        report.Tell(QStringLiteral("בעיה בבניית ספריית לקוח/תיק") +
+                                        QStringLiteral("\r\n") + Isolated(DiskPath(rel->folder)),
+                                    vbExclamation);
+                    }
+                });
     return result;
 }
 

@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "util/report.h"
+
 namespace zv {
 
 // MainPath/DOCS as the disk spells it: a "docs" copied from a Windows server is that folder.
@@ -22,9 +24,9 @@ QString ClientFolderRefusal(const QString& clientNum, const QString& kind, const
 // U (blank or non-numeric counts as 0), case number Q and case code N. Returns MainPath/DOCS
 // itself when no rule fits the kind, and an empty string when the folder cannot be made or
 // may not be: one that leads out of DOCS, or a value Windows cannot have as a folder name
-// (the user is told which value to correct). Every folder that exists in another case is
-// the one used.
+// (report tells the user which value to correct). Every folder that exists in another case
+// is the one used.
 QString GetDocsDirByClientTik(const QString& clientNum, const QString& kind, const QString& subKind,
-                              const QString& caseNum, const QString& caseCode);
+                              const QString& caseNum, const QString& caseCode, Report& report);
 
 }  // namespace zv

@@ -10,7 +10,6 @@
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
 #include "util/state.h"
-#include "util/ui.h"
 #include "util/windows_names.h"
 
 namespace zv {
@@ -78,9 +77,9 @@ QString DocumentNameRefusal(const QString& name) {
     return {};
 }
 
-QString CCpath(const QString& path) {
+QString CCpath(const QString& path, Report& report) {
     if (path.isEmpty()) {
-        MsgBox(QStringLiteral("אין הגדרת ספריה לעבודה"), vbCritical);
+        report.Tell(QStringLiteral("אין הגדרת ספריה לעבודה"), vbCritical);
         return {};
     }
     return EndsWithSeparator(path) ? path : path + QDir::separator();
@@ -91,31 +90,33 @@ QString TruncateFileName(const QString& path) {
     return sep < 0 ? path : path.mid(sep + 1);
 }
 
-QString GetNextFileName(const QString& folder, const QString& ext, const QString& letter) {
+QString GetNextFileName(const QString& folder, const QString& ext, const QString& letter,
+                        Report& report) {
     if (folder.isEmpty()) {
         return {};
     }
     QString result;
-    Step([](const VbError& e) { return FormatWithLine(QStringLiteral("GetNextFileName"), e); },
-         [&] {
-             const QString dir = CCpath(folder);
-             BuildDirTree(dir);
-             double max = 0;
-             const bool listed = ForEachFileStartingWith(
-                 dir, letter, [&max](const QString& name) { max = std::max(max, NumberOf(name)); });
-             if (!listed) {
-                 if (IsDevelopmentRun()) {
-                     MsgBox(QStringLiteral("בעיה בהגדרת אוביקט קריאת נתוני ספריה") +
-                                QStringLiteral("\r\n") + dir,
-                            vbExclamation);
-                 }
-                 throw MakeError(err::PathNotFound);
-             }
-             result = dir.toUpper() + letter + QString::number(max + 1, 'f', 0);
-             if (!ext.isEmpty()) {
-                 result += QLatin1Char('.') + ext;
-             }
-         });
+    report.Step(
+        [](const VbError& e) { return FormatWithLine(QStringLiteral("GetNextFileName"), e); },
+        [&] {
+            const QString dir = CCpath(folder, report);
+            BuildDirTree(dir, report);
+            double max = 0;
+            const bool listed = ForEachFileStartingWith(
+                dir, letter, [&max](const QString& name) { max = std::max(max, NumberOf(name)); });
+            if (!listed) {
+                if (IsDevelopmentRun()) {
+                    report.Tell(QStringLiteral("בעיה בהגדרת אוביקט קריאת נתוני ספריה") +
+                                    QStringLiteral("\r\n") + dir,
+                                vbExclamation);
+                }
+                throw MakeError(err::PathNotFound);
+            }
+            result = dir.toUpper() + letter + QString::number(max + 1, 'f', 0);
+            if (!ext.isEmpty()) {
+                result += QLatin1Char('.') + ext;
+            }
+        });
     return result;
 }
 
@@ -141,15 +142,15 @@ std::optional<DocType> DocTypeOf(const QString& sourceName) {
 }
 
 std::optional<QString> NumberedName(const QString& defultName, const QString& sourceExt,
-                                    const QString& selectedFolder) {
+                                    const QString& selectedFolder, Report& report) {
     if (selectedFolder.isEmpty()) {
         return std::nullopt;
     }
     const QString source = defultName + QLatin1Char('.') + sourceExt;
-    const QString folder = CCpath(selectedFolder);
+    const QString folder = CCpath(selectedFolder, report);
     const auto type = DocTypeOf(source);
-    const QString proposal =
-        type ? GetNextFileName(folder, type->ext, type->letter) : folder + TruncateFileName(source);
+    const QString proposal = type ? GetNextFileName(folder, type->ext, type->letter, report)
+                                  : folder + TruncateFileName(source);
     if (proposal.isEmpty()) {
         return std::nullopt;
     }

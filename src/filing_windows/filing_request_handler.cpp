@@ -6,9 +6,9 @@
 namespace zv {
 
 Filed HandleFilingRequest(const CommandLine& cl, RequestMode mode, const QString& path,
-                          const QString& name) {
+                          const QString& name, Report& report) {
     if (cl.batch) {
-        return HandleBatchRequest(cl, mode, path, name);
+        return HandleBatchRequest(cl, mode, path, name, report);
     }
     return WorkWithStr(mode, path, name);
 }

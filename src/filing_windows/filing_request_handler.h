@@ -9,8 +9,9 @@
 namespace zv {
 
 // Files the request whose back-ends Main has selected: with the dialog, or from the batch
-// options with --batch.
+// options with --batch. The dialog shows its messages itself; a batch filing adds them to
+// report.
 Filed HandleFilingRequest(const CommandLine& cl, RequestMode mode, const QString& path,
-                          const QString& name);
+                          const QString& name, Report& report);
 
 }  // namespace zv

@@ -66,6 +66,8 @@ bool AskFileTwin(const QString& twin) {
 }  // namespace
 
 Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
+    // What the filing has to say is shown before each question it asks, and at its end.
+    Report report;
     try {
         SetSourceExt(ExtensionOf(path));
         FrmGetDocDet dialog;
@@ -79,11 +81,13 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
         dialog.Load();
         Step([](const VbError& e) { return FormatPlain(QStringLiteral("RecentChoices"), e); },
              [&] {
-                 for (const RecentChoice& r : RecentChoices(MyUserName())) {
+                 Report told;
+                 for (const RecentChoice& r : RecentChoices(MyUserName(), told)) {
                      dialog.AddRecentChoice(r.text, r.labels);
                  }
+                 Show(told);
              });
-        if (mode == RequestMode::Mail && MailMemoryOn()) {
+        if (mode == RequestMode::Mail && MailMemoryOn(report)) {
             dialog.SuggestForMail(path);
         }
         // Until the document is filed or the user leaves the dialog: a save-as that was
@@ -102,7 +106,18 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
             }
             answer.nameText = dialog.DocNameText();
             answer.details = dialog.Details();
-            const Filed filed = FileDocument(mode, path, name, answer, AskSaveAs, AskFileTwin);
+            const Filed filed = FileDocument(
+                mode, path, name, answer,
+                [&](const Clash& clash) {
+                    Show(report);
+                    return AskSaveAs(clash);
+                },
+                [&](const QString& twin) {
+                    Show(report);
+                    return AskFileTwin(twin);
+                },
+                report);
+            Show(report);
             // Another mode files nothing by design.
             if (!filed.archived.isEmpty() || filed.pending ||
                 (mode != RequestMode::Document && mode != RequestMode::Mail) ||
@@ -111,7 +126,8 @@ Filed WorkWithStr(RequestMode mode, const QString& path, const QString& name) {
             }
         }
     } catch (const std::exception& e) {
-        MsgBox(FilingFailureText(AsVbError(e), mode, path, name));
+        report.Tell(FilingFailureText(AsVbError(e), mode, path, name));
+        Show(report);
     }
     return {};
 }

@@ -32,9 +32,9 @@ QString RowName(const QSqlRecord& row) {
 
 // The kind name of a case row; a failure is reported in the given format and leaves the
 // name empty rather than the name of the case chosen before.
-QString KindOfRow(const QSqlRecord& row, const char* separator) {
+QString KindOfRow(const QSqlRecord& row, const char* separator, Report& report) {
     QString kind;
-    Step(
+    report.Step(
         [separator](const VbError& e) {
             return QStringLiteral("0-") + QString::number(e.Number()) + QLatin1String(separator) +
                    e.Description();
@@ -108,16 +108,16 @@ void TakeClientRow(const QSqlRecord& row, ChoiceLabels& labels) {
     labels.lTeurTik.clear();
 }
 
-void TakeCaseRow(const QSqlRecord& row, ChoiceLabels& labels) {
+void TakeCaseRow(const QSqlRecord& row, ChoiceLabels& labels, Report& report) {
     labels.lblSug = Field(row, "Sug");
     labels.lSugTik = Field(row, "TIK_ID");
     labels.lTik = Field(row, "Tik");
     labels.lTikNum = Field(row, "Code");
-    labels.lTeurSugTik = KindOfRow(row, " - ");
+    labels.lTeurSugTik = KindOfRow(row, " - ", report);
     labels.lTeurTik = RowName(row);
 }
 
-bool TakeNameRow(const QSqlRecord& row, ChoiceLabels& labels) {
+bool TakeNameRow(const QSqlRecord& row, ChoiceLabels& labels, Report& report) {
     bool isNumber = false;
     const int optKey = row.value(QStringLiteral("OptKey")).toInt(&isNumber);
     if (!isNumber) {
@@ -143,17 +143,17 @@ bool TakeNameRow(const QSqlRecord& row, ChoiceLabels& labels) {
         // A general case is filed under its case number, every other case under its code.
         chosen.lTikNum = optKey == 11 ? chosen.lTik : Field(row, "Code");
     }
-    chosen.lakName = GetClientTeur(chosen.lakNum);
-    chosen.lTeurSugTik = KindOfRow(row, "--");
+    chosen.lakName = GetClientTeur(chosen.lakNum, report);
+    chosen.lTeurSugTik = KindOfRow(row, "--", report);
     chosen.lTeurTik = RowName(row);
     labels = chosen;
     return true;
 }
 
-QString GetClientTeur(const QVariant& num) {
+QString GetClientTeur(const QVariant& num, Report& report) {
     const QString number = Text(num);
     QString name = number;
-    Step(
+    report.Step(
         [](const VbError& e) {
             return QString::number(e.Number()) + QStringLiteral(" -GetClientTeur- ") +
                    e.Description();

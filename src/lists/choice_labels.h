@@ -8,6 +8,8 @@
 
 class QSqlRecord;
 
+#include "util/report.h"
+
 namespace zv {
 
 struct ChoiceLabels {
@@ -24,14 +26,15 @@ struct ChoiceLabels {
 // A row of CLIENT: the client's number and name; the case labels are cleared.
 void TakeClientRow(const QSqlRecord& row, ChoiceLabels& labels);
 // A row of the client's case list: kind letter, sub-kind, case number and code, kind name and
-// description. A kind name that cannot be read is reported and left empty.
-void TakeCaseRow(const QSqlRecord& row, ChoiceLabels& labels);
+// description. A kind name that cannot be read is noted in report and left empty.
+void TakeCaseRow(const QSqlRecord& row, ChoiceLabels& labels, Report& report);
 // A row of the name list of the whole database, by its kind, client name included. False,
 // and the labels unchanged, for a row the dialog cannot take: a kind without a folder rule,
-// or kind 17 with a letter of no known kind.
-bool TakeNameRow(const QSqlRecord& row, ChoiceLabels& labels);
+// or kind 17 with a letter of no known kind. Failures are noted in report.
+bool TakeNameRow(const QSqlRecord& row, ChoiceLabels& labels, Report& report);
 
-// The display name of a client number, or the number itself when unknown.
-QString GetClientTeur(const QVariant& num);
+// The display name of a client number, or the number itself when unknown (a failure noted
+// in report).
+QString GetClientTeur(const QVariant& num, Report& report);
 
 }  // namespace zv

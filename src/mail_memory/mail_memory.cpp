@@ -407,9 +407,9 @@ class Ranking {
 
 }  // namespace
 
-bool MailMemoryOn() {
-    return ReadGlobalKeys(QStringLiteral("Filer"), QStringLiteral("MailMemory")).trimmed() !=
-           QLatin1String("0");
+bool MailMemoryOn(Report& report) {
+    return ReadGlobalKeys(QStringLiteral("Filer"), QStringLiteral("MailMemory"), report)
+               .trimmed() != QLatin1String("0");
 }
 
 void EnsureMailMemory(Database& docs) {

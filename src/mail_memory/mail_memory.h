@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mail/mail_identity.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -34,7 +35,7 @@ struct Suggestion {
 
 // Whether the installation remembers filed mails (setting Filer/MailMemory of the per-user
 // settings file; "0" switches it off).
-bool MailMemoryOn();
+bool MailMemoryOn(Report& report);
 
 // Creates the memory's tables and indexes on the database that holds DOCS, where missing.
 // Throws VbError.

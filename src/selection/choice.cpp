@@ -37,7 +37,9 @@ bool ChooseClientCase(ChoiceLabels& labels) {
         return false;
     }
     if (window.HasCurrentRow()) {
-        TakeCaseRow(window.CurrentRecord(), labels);
+        Report told;
+        TakeCaseRow(window.CurrentRecord(), labels, told);
+        Show(told);
     }
     DoEvents();
     while (QGuiApplication::overrideCursor()) {
@@ -53,7 +55,10 @@ bool ChooseCaseByName(ChoiceLabels& labels) {
     if (window.IsCancel() || !window.HasCurrentRow()) {
         return false;
     }
-    return TakeNameRow(window.CurrentRecord(), labels);
+    Report told;
+    const bool taken = TakeNameRow(window.CurrentRecord(), labels, told);
+    Show(told);
+    return taken;
 }
 
 }  // namespace zv

@@ -253,7 +253,9 @@ void ListWindow::Load() {
     const QString folder = MainPath() + QStringLiteral("\\MGRX\\") + MyUser();
     layoutFile_ = DiskPath(
         folder + (IsNames() ? QStringLiteral("\\AddInLF.grx") : QStringLiteral("\\AddInLak.grx")));
-    BuildDirTree(folder);
+    Report told;
+    BuildDirTree(folder, told);
+    Show(told);
     SetGridStruct(false);
     FitToColumns();
 
@@ -442,7 +444,10 @@ void ListWindow::SaveCurrentLayout() {
 }
 
 void ListWindow::ResetLayout() {
-    ForceRemoveFile(layoutFile_);
+    Report told;
+    ForceRemoveFile(layoutFile_, told);
+    Show(told);
+    DoEvents();
     SetGridStruct(true);
 }
 

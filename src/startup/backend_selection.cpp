@@ -41,19 +41,19 @@ bool IsTrueValue(const QVariant& v) {
 }
 
 // Where the login was read: the section of the user's own login, or the shared one.
-QString LoginSection(const QString& f) {
-    return ReadINI(MyUser(), QStringLiteral("UserID"), f).isEmpty() ? QStringLiteral("000")
-                                                                    : MyUser();
+QString LoginSection(const QString& f, Report& report) {
+    return ReadINI(MyUser(), QStringLiteral("UserID"), f, report).isEmpty() ? QStringLiteral("000")
+                                                                            : MyUser();
 }
 
-void ReadServerLogin(const QString& f) {
-    SetProvider(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("Provider"), f));
-    SetDataSource(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("DataSource"), f));
-    SetOdbcDriver(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("OdbcDriver"), f));
-    SetOdbcKeywords(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("OdbcKeywords"), f));
-    const QString section = LoginSection(f);
-    SetUserID(ReadINI(section, QStringLiteral("UserID"), f));
-    SetPassWord(ReadINI(section, QStringLiteral("PassWord"), f));
+void ReadServerLogin(const QString& f, Report& report) {
+    SetProvider(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("Provider"), f, report));
+    SetDataSource(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("DataSource"), f, report));
+    SetOdbcDriver(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("OdbcDriver"), f, report));
+    SetOdbcKeywords(ReadINI(QStringLiteral("MSSQL"), QStringLiteral("OdbcKeywords"), f, report));
+    const QString section = LoginSection(f, report);
+    SetUserID(ReadINI(section, QStringLiteral("UserID"), f, report));
+    SetPassWord(ReadINI(section, QStringLiteral("PassWord"), f, report));
 }
 
 struct ModuleFlag {
@@ -147,10 +147,10 @@ QStringList MissingLogin(const QString& f) {
 
 }  // namespace
 
-void GetMSSQLParam() {
+void GetMSSQLParam(Report& report) {
     const QString f = SettingsFile();
     if (IsFileExist(f)) {
-        ReadServerLogin(f);
+        ReadServerLogin(f, report);
     }
     const bool serverNamed = !DataSource().isEmpty();
     const std::optional<ModuleRow> row = ReadModuleRow(serverNamed);
@@ -190,7 +190,7 @@ void GetMSSQLParam() {
     }
 }
 
-void CheckServerDatabases() {
+void CheckServerDatabases(Report& report) {
     for (const ModuleFlag& flag : kModuleFlags) {
         if (!flag.get()) {
             continue;
@@ -212,14 +212,15 @@ void CheckServerDatabases() {
         } catch (const VbError& e) {
             GClose(db);
             const int port = p.port > 0 ? p.port : p.driver == QLatin1String("QPSQL") ? 5432 : 1433;
-            Refuse({QStringLiteral("אין חיבור לשרת %1 בפורט %2, למסד הנתונים %3 כמשתמש %4:")
-                        .arg(Isolated(p.host), QString::number(port), Isolated(p.database),
-                             Isolated(p.user)),
-                    e.Description(),
-                    QStringLiteral("השרת בסעיף %1 והמשתמש בסעיף %2 של %3")
-                        .arg(Isolated(QStringLiteral("[MSSQL]")),
-                             Isolated(QLatin1Char('[') + LoginSection(f) + QLatin1Char(']')),
-                             Isolated(f))});
+            Refuse(
+                {QStringLiteral("אין חיבור לשרת %1 בפורט %2, למסד הנתונים %3 כמשתמש %4:")
+                     .arg(Isolated(p.host), QString::number(port), Isolated(p.database),
+                          Isolated(p.user)),
+                 e.Description(),
+                 QStringLiteral("השרת בסעיף %1 והמשתמש בסעיף %2 של %3")
+                     .arg(Isolated(QStringLiteral("[MSSQL]")),
+                          Isolated(QLatin1Char('[') + LoginSection(f, report) + QLatin1Char(']')),
+                          Isolated(f))});
         }
         GClose(db);
     }

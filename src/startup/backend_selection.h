@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "util/report.h"
+
 namespace zv {
 
 // Module numbers of the databases whose place the MSql row decides.
@@ -17,12 +19,14 @@ namespace zv {
 // Throws SettingsRefusal (startup/settings.h), naming the setting and its file, when the
 // settings say "server" and cannot be used: the row puts a database on the server and the
 // file is missing or lacks Provider, DataSource or UserID; the file names a data source and
-// the row is missing; MAIN.MDB cannot be read. A flag once set stays set.
-void GetMSSQLParam();
+// the row is missing; MAIN.MDB cannot be read. A flag once set stays set. A settings file
+// that cannot be read is noted in report.
+void GetMSSQLParam(Report& report);
 
 // Connects once to each database the flags put on the server, so that a server that
 // cannot be used is known before anything moves. Throws SettingsRefusal naming the host,
-// port, database and login tried and the file they are set in.
-void CheckServerDatabases();
+// port, database and login tried and the file they are set in (a settings file that cannot
+// be read then is noted in report).
+void CheckServerDatabases(Report& report);
 
 }  // namespace zv

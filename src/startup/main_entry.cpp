@@ -9,18 +9,13 @@
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
 #include "util/path_case.h"
+#include "util/report.h"
 #include "util/state.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
 
-int Refuse(const QString& text, int status = 1) {
-    MsgBox(text, vbOKOnly | vbCritical);
-    return status;
-}
-
-QString MissingIdentity() {
+QString MissingIdentity(Report& report) {
     QStringList missing;
     for (const auto& [key, value] :
          {std::pair{"MainPath", MainPath()}, std::pair{"VolnaGlobNum", VolnaGlobNum()}}) {
@@ -28,24 +23,33 @@ QString MissingIdentity() {
             missing.append(QString::fromLatin1(key));
         }
     }
-    return MissingSettingsText(missing);
+    return MissingSettingsText(missing, report);
+}
+
+// Refuses the request in the report; returns its exit status.
+int Refuse(Report& report, const QString& text, int status = 1) {
+    report.Refuse(text);
+    return status;
 }
 
 }  // namespace
 
-int CheckInstallation() {
+int CheckInstallation(Report& report) {
     ReadDevelopmentRun();
-    SetBasicParam();
+    SetBasicParam(report);
     if (VolnaGlobNum().isEmpty() || MainPath().isEmpty()) {
-        return Refuse(QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה") +
-                          QStringLiteral("\r\n") + MissingIdentity(),
+        return Refuse(report,
+                      QStringLiteral("אין זיהוי של עבודה בזורבן במחשב זה") +
+                          QStringLiteral("\r\n") + MissingIdentity(report),
                       kExitSettings);
     }
     if (!IsFileExist(
             PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Zorvane.Exe")))) {
-        const SettingRead read = ReadSettingFrom(
-            QStringLiteral("Kavex32"), QStringLiteral("General"), QStringLiteral("MainPath"), {});
-        return Refuse(QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף") +
+        const SettingRead read =
+            ReadSettingFrom(QStringLiteral("Kavex32"), QStringLiteral("General"),
+                            QStringLiteral("MainPath"), {}, report);
+        return Refuse(report,
+                      QStringLiteral("ספריית עבודה לא חוקית לעבודה עם התוסף") +
                           QStringLiteral("\r\n") + MainPath() + QStringLiteral("\r\n") +
                           QStringLiteral("אין בה את %1; %2 נקרא מתוך %3")
                               .arg(Isolated(QStringLiteral("Zorvane.Exe")),
@@ -55,30 +59,30 @@ int CheckInstallation() {
     return 0;
 }
 
-int SelectBackends() {
+int SelectBackends(Report& report) {
     try {
-        GetMSSQLParam();
-        CheckServerDatabases();
+        GetMSSQLParam(report);
+        CheckServerDatabases(report);
     } catch (const SettingsRefusal& refusal) {
-        return Refuse(refusal.Text(), kExitSettings);
+        return Refuse(report, refusal.Text(), kExitSettings);
     }
     return 0;
 }
 
-int Main(const QString& argumentText, const RequestHandler& handle,
+int Main(const QString& argumentText, Report& report, const RequestHandler& handle,
          const FiledBeforeCheck& filedBefore) {
     const auto format = [](const VbError& e) { return FormatPlain(QStringLiteral("Main"), e); };
-    if (const int refused = CheckInstallation(); refused != 0) {
+    if (const int refused = CheckInstallation(report); refused != 0) {
         return refused;
     }
     const QStringList fields =
         SplitRequest(IsDevelopmentRun() ? DevelopmentRequest() : argumentText);
     if (fields.size() < 3) {
-        return Refuse(QStringLiteral("הפעלה לא חוקית של שרות זה"));
+        return Refuse(report, QStringLiteral("הפעלה לא חוקית של שרות זה"));
     }
     // A mode that is not a number is reported and taken as 0: the dialog, and nothing filed.
     RequestMode mode{};
-    Step(format, [&] { mode = ReadRequestMode(fields.at(0)); });
+    report.Step(format, [&] { mode = ReadRequestMode(fields.at(0)); });
     QString path = fields.at(1);
     QString name = fields.at(2);
     // A pattern is no file to file: the source would be deleted as a pattern afterwards.
@@ -87,17 +91,17 @@ int Main(const QString& argumentText, const RequestHandler& handle,
     const QString badCall =
         QStringLiteral("קריאה לא תקינה של שרות זה") + QStringLiteral("\r\n") + path;
     if (missing && (pattern || !filedBefore)) {
-        return Refuse(badCall);
+        return Refuse(report, badCall);
     }
     // Before a document is filed, and before an earlier filing is settled: both write rows,
     // and a server that the settings name but cannot reach must not send them to the files.
-    if (const int refused = SelectBackends(); refused != 0) {
+    if (const int refused = SelectBackends(report); refused != 0) {
         return refused;
     }
     if (missing) {
-        return filedBefore(path) ? 0 : Refuse(badCall);
+        return filedBefore(path) ? 0 : Refuse(report, badCall);
     }
-    Step(format, [&] { handle(mode, path, name); });
+    report.Step(format, [&] { handle(mode, path, name); });
     return 0;
 }
 

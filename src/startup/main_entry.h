@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "startup/request_text.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -21,18 +22,19 @@ using FiledBeforeCheck = std::function<bool(const QString& path)>;
 // identification, the data folder, the server settings); the message names what to fix.
 inline constexpr int kExitSettings = 4;
 
-// Loads the settings and checks that they name an installation. Returns 0, or after a
-// critical message kExitSettings.
-int CheckInstallation();
-// Selects the back-ends the settings name, checking the server databases. Returns 0, or after
-// a critical message kExitSettings.
-int SelectBackends();
+// Loads the settings and checks that they name an installation. Returns 0, or kExitSettings
+// with the refusal in report.
+int CheckInstallation(Report& report);
+// Selects the back-ends the settings name, checking the server databases. Returns 0, or
+// kExitSettings with the refusal in report.
+int SelectBackends(Report& report);
 
 // Loads the settings, checks the installation and the request in argumentText, selects the
-// back-ends and hands the request to handle. A refusal is shown with the critical icon.
-// Returns the exit status: 0 when the request was handled, 1 when it was refused,
-// kExitSettings when the installation's settings refused it.
-int Main(const QString& argumentText, const RequestHandler& handle,
+// back-ends and hands the request to handle. What the user is to be told (a refusal with the
+// critical icon, a failure that Main went on after) is added to report, which the handlers
+// see as it stands when they are called. Returns the exit status: 0 when the request was
+// handled, 1 when it was refused, kExitSettings when the installation's settings refused it.
+int Main(const QString& argumentText, Report& report, const RequestHandler& handle,
          const FiledBeforeCheck& filedBefore = {});
 
 }  // namespace zv

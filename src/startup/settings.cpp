@@ -39,21 +39,21 @@ QString WithSeparator(const QString& folder) {
 }  // namespace
 
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
-                    const QString& def) {
-    return ReadSettingFrom(app, section, key, def).value;
+                    const QString& def, Report& report) {
+    return ReadSettingFrom(app, section, key, def, report).value;
 }
 
 SettingRead ReadSettingFrom(const QString& app, const QString& section, const QString& key,
-                            const QString& def) {
+                            const QString& def, Report& report) {
     SettingRead read{GetSetting(app, section, key, def), SettingsStoreFile(app)};
     if (read.value.isEmpty() || IsDevelopmentRun()) {
-        read = {ReadGlobalKeys(section, key), GetGlobalKeysFile()};
+        read = {ReadGlobalKeys(section, key, report), GetGlobalKeysFile(report)};
     }
     return read;
 }
 
-QString MissingSettingsText(const QStringList& keys) {
-    const QString files[] = {SettingsStoreFile(kSuiteApp), GetGlobalKeysFile()};
+QString MissingSettingsText(const QStringList& keys, Report& report) {
+    const QString files[] = {SettingsStoreFile(kSuiteApp), GetGlobalKeysFile(report)};
     QStringList lines;
     for (const QString& key : keys) {
         lines.append(QStringLiteral("חסרה ההגדרה %1 בסעיף %2")
@@ -74,14 +74,14 @@ QString MissingSettingsText(const QStringList& keys) {
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString ReadGlobalKeys(const QString& section, const QString& key) {
+QString ReadGlobalKeys(const QString& section, const QString& key, Report& report) {
     QString value;
-    Step([](const VbError& e) { return FormatPlain(QStringLiteral("ReadGlobalKeys"), e); },
-         [&] { value = ReadINI(section, key, GetGlobalKeysFile()); });
+    report.Step([](const VbError& e) { return FormatPlain(QStringLiteral("ReadGlobalKeys"), e); },
+                [&] { value = ReadINI(section, key, GetGlobalKeysFile(report), report); });
     return value;
 }
 
-QString GetGlobalKeysFile() {
+QString GetGlobalKeysFile(Report& report) {
     if (!GlobalKeysFileCache().isEmpty()) {
         return GlobalKeysFileCache();
     }
@@ -94,7 +94,7 @@ QString GetGlobalKeysFile() {
         folder = WithSeparator(folder) + QStringLiteral("Zorvane");
     }
     if (!IsFolderExist(folder)) {
-        BuildDirTree(folder);
+        BuildDirTree(folder, report);
     }
     if (!IsFolderExist(folder)) {
         // The fallback lies inside the installation, so it waits until MainPath is known;
@@ -105,7 +105,7 @@ QString GetGlobalKeysFile() {
         folder = MainPath() + QDir::separator() + QStringLiteral("Def") + QDir::separator() +
                  QStringLiteral("UMR");
         if (!IsFolderExist(folder)) {
-            BuildDirTree(folder);
+            BuildDirTree(folder, report);
         }
     }
     SetGlobalKeysFileCache(WithSeparator(folder) + kGlobalKeysName);
@@ -116,24 +116,29 @@ void ReadDevelopmentRun() {
     SetIsDevelopmentRun(qgetenv("ZORVANE_DEVELOPMENT_RUN") == "1");
 }
 
-void SetBasicParam() {
+void SetBasicParam(Report& report) {
     const auto format = [](const VbError& e) {
         return FormatWithLine(QStringLiteral("-SetBasicParam"), e);
     };
-    Step(format,
-         [] { SetMainPath(ReadSetting(kSuiteApp, kGeneral, QStringLiteral("MainPath"), {})); });
-    Step(format,
-         [] { SetMyUserName(ReadSetting(kSuiteApp, kGeneral, QStringLiteral("MyUserName"), {})); });
-    Step(format, [] { SetMyUser(ReadSetting(kSuiteApp, kGeneral, QStringLiteral("MyUser"), {})); });
-    Step(format, [] {
-        SetVolnaGlobNum(ReadSetting(kSuiteAppUpper, kGeneral, QStringLiteral("VolnaGlobNum"), {}));
+    report.Step(format, [&] {
+        SetMainPath(ReadSetting(kSuiteApp, kGeneral, QStringLiteral("MainPath"), {}, report));
+    });
+    report.Step(format, [&] {
+        SetMyUserName(ReadSetting(kSuiteApp, kGeneral, QStringLiteral("MyUserName"), {}, report));
+    });
+    report.Step(format, [&] {
+        SetMyUser(ReadSetting(kSuiteApp, kGeneral, QStringLiteral("MyUser"), {}, report));
+    });
+    report.Step(format, [&] {
+        SetVolnaGlobNum(
+            ReadSetting(kSuiteAppUpper, kGeneral, QStringLiteral("VolnaGlobNum"), {}, report));
     });
     // Without MainPath the work folder would land at the root of the disk; Main refuses
     // such an installation anyway.
     if (MainPath().isEmpty()) {
         return;
     }
-    Step(format, [] {
+    report.Step(format, [] {
         PrepareWorkDir(MainPath() + QDir::separator() + QStringLiteral("Dat1") + QDir::separator());
     });
 }

@@ -17,6 +17,7 @@
 #include "util/path_case.h"
 #include "util/settings_store.h"
 #include "util/state.h"
+#include "util/ui.h"
 
 namespace zv {
 namespace {

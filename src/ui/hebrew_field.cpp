@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "util/keyboard_layout.h"
+#include "util/ui.h"
 
 namespace zv {
 
@@ -13,10 +14,14 @@ HebrewField::HebrewField(QWidget& field) : QObject(&field) {
 }
 
 bool HebrewField::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn) {
-        EnterHebrewField();
-    } else if (event->type() == QEvent::FocusOut) {
-        LeaveHebrewField();
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        Report told;
+        if (event->type() == QEvent::FocusIn) {
+            EnterHebrewField(told);
+        } else {
+            LeaveHebrewField(told);
+        }
+        Show(told);
     } else if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Shortcuts are keys, not text; a key without a physical one was made by a program.

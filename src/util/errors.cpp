@@ -1,7 +1,5 @@
 #include "util/errors.h"
 
-#include "util/ui.h"
-
 namespace zv {
 
 VbError::VbError(long number, QString description, QString source)
@@ -69,16 +67,6 @@ VbError AsVbError(const std::exception& e) {
         return *vb;
     }
     return VbError(5, QString::fromUtf8(e.what()));
-}
-
-bool Step(const ErrorFormatter& format, const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const std::exception& e) {
-        MsgBox(format(AsVbError(e)), vbOKOnly);
-        return false;
-    }
 }
 
 }  // namespace zv

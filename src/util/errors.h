@@ -58,11 +58,6 @@ QString FormatWithLine(const QString& tag, const VbError& e);
 
 using ErrorFormatter = std::function<QString(const VbError&)>;
 
-// Runs one step of a procedure that reports failures and goes on: a VbError (or any other
-// exception, as error 5) thrown by the step is shown with OK only, no icon, in the given
-// format. Returns whether the step completed.
-bool Step(const ErrorFormatter& format, const std::function<void()>& step);
-
 // The same failure as a VbError, for code that catches std::exception at a boundary.
 VbError AsVbError(const std::exception& e);
 

@@ -9,7 +9,6 @@
 #include <system_error>
 
 #include "util/errors.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -127,24 +126,23 @@ bool IsFileExist(const QString& path) {
     return FileExists(path);
 }
 
-bool ForceRemoveFile(const QString& path) {
+bool ForceRemoveFile(const QString& path, Report& report) {
     if (path.isEmpty() || !FileExists(path)) {
         return true;
     }
     // Each failure is reported (a denied permission silently) and the next step runs.
-    const auto attempt = [&path](const auto& step) {
+    const auto attempt = [&path, &report](const auto& step) {
         try {
             step();
         } catch (const VbError& e) {
             if (e.Number() != err::PermissionDenied) {
-                MsgBox(QString::number(e.Number()) + QStringLiteral("-IsFileExist-\r\n") + path +
-                       QStringLiteral("\r\n") + e.Description());
+                report.Tell(QString::number(e.Number()) + QStringLiteral("-IsFileExist-\r\n") +
+                            path + QStringLiteral("\r\n") + e.Description());
             }
         }
     };
     attempt([&] { ClearReadOnly(path); });
     attempt([&] { ForceDelete(path); });
-    DoEvents();
     return !FileExists(path);
 }
 
@@ -152,20 +150,20 @@ bool IsFolderExist(const QString& path) {
     return !path.isEmpty() && FolderExists(path);
 }
 
-bool BuildDirTree(const QString& path) {
+bool BuildDirTree(const QString& path, Report& report) {
     if (path.isEmpty()) {
         return false;
     }
     if (FolderExists(path)) {
         return true;
     }
-    const auto create = [&path](const QString& folder) {
+    const auto create = [&path, &report](const QString& folder) {
         try {
             MakeFolder(folder);
         } catch (const VbError& e) {
-            MsgBox(QString::number(e.Number()) + QStringLiteral("-BuildDirTree-") +
-                   e.Description() + QStringLiteral("\r\n") + path + QStringLiteral("\r\n\r\n") +
-                   kNoAccess);
+            report.Tell(QString::number(e.Number()) + QStringLiteral("-BuildDirTree-") +
+                        e.Description() + QStringLiteral("\r\n") + path +
+                        QStringLiteral("\r\n\r\n") + kNoAccess);
         }
     };
     QString s = path;

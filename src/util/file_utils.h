@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "util/errors.h"
+#include "util/report.h"
 
 namespace zv {
 
@@ -18,8 +19,8 @@ qsizetype LastSeparator(const QString& path);
 bool IsFileExist(const QString& path);
 
 // Deletes a file, read-only or not; true when it is gone (or was never there). Failures other
-// than a denied permission are reported in a message box.
-bool ForceRemoveFile(const QString& path);
+// than a denied permission are noted in report.
+bool ForceRemoveFile(const QString& path, Report& report);
 
 // Whether a folder exists.
 bool IsFolderExist(const QString& path);
@@ -35,7 +36,7 @@ void MakeFolder(const QString& path);
 
 // Creates a folder with every missing parent, one level at a time. The server part of a
 // network path ("\\server\share\...") is never created. Returns whether the folder exists
-// at the end; a level that cannot be created is reported and the next one is tried.
-bool BuildDirTree(const QString& path);
+// at the end; a level that cannot be created is noted in report and the next one is tried.
+bool BuildDirTree(const QString& path, Report& report);
 
 }  // namespace zv

@@ -7,7 +7,6 @@
 #include "util/errors.h"
 #include "util/file_utils.h"
 #include "util/hebrew_text.h"
-#include "util/ui.h"
 
 namespace zv {
 namespace {
@@ -113,13 +112,14 @@ QString DecodeProfile(const QByteArray& bytes) {
     return text;
 }
 
-QString ReadINI(const QString& section, const QString& key, const QString& fileName) {
+QString ReadINI(const QString& section, const QString& key, const QString& fileName,
+                Report& report) {
     if (section.isEmpty() || key.isEmpty() || fileName.isEmpty()) {
         return {};
     }
     QString value;
-    Step([](const VbError& e) { return FormatPlain(QStringLiteral("ReadINI"), e); },
-         [&] { value = Lookup(DecodeProfile(ReadBytes(fileName)), section, key); });
+    report.Step([](const VbError& e) { return FormatPlain(QStringLiteral("ReadINI"), e); },
+                [&] { value = Lookup(DecodeProfile(ReadBytes(fileName)), section, key); });
     return value;
 }
 

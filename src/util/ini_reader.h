@@ -8,11 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/report.h"
+
 namespace zv {
 
 // The value, or an empty string when the file, the section or the key is missing.
-// Failures are reported with the tag "-ReadINI-".
-QString ReadINI(const QString& section, const QString& key, const QString& fileName);
+// Failures are noted in report with the tag "-ReadINI-".
+QString ReadINI(const QString& section, const QString& key, const QString& fileName,
+                Report& report);
 
 // The sections of an INI file that give key a value, in file order ("" for lines before the
 // first section): where a value is that was looked for in another section. None when the

@@ -52,9 +52,9 @@ std::unique_ptr<KeyboardPlatform> SetKeyboardPlatform(std::unique_ptr<KeyboardPl
     return old;
 }
 
-bool SetKbLayout(const QString& layoutId) {
+bool SetKbLayout(const QString& layoutId, Report& report) {
     bool active = false;
-    Step(
+    report.Step(
         [](const VbError& e) {
             return FormatPlain(QStringLiteral("SetKbLayout"), e) + QStringLiteral("\r\n");
         },
@@ -70,15 +70,15 @@ bool SetKbLayout(const QString& layoutId) {
     return active;
 }
 
-void SetKbHebrew(bool isHebrew) {
-    SetKbLayout(isHebrew ? kHebrew : QStringLiteral("00000409"));
+void SetKbHebrew(bool isHebrew, Report& report) {
+    SetKbLayout(isHebrew ? kHebrew : QStringLiteral("00000409"), report);
 }
 
 QString HebrewTextOfEarlyKey(const PressedKey& key) {
     return CurrentKeyboardPlatform().TextOnLayout(key, kHebrew);
 }
 
-void EnterHebrewField() {
+void EnterHebrewField(Report& report) {
     Remembered& layouts = Layouts();
     if (!layouts.beforeField) {
         // A layout that cannot be read is not given back; SetKbHebrew reports the failure.
@@ -93,24 +93,24 @@ void EnterHebrewField() {
             layouts.user = active;
         }
     }
-    SetKbHebrew(true);
+    SetKbHebrew(true, report);
 }
 
-void LeaveHebrewField() {
+void LeaveHebrewField(Report& report) {
     Remembered& layouts = Layouts();
     if (layouts.beforeField) {
         const QString before = *layouts.beforeField;
         layouts.beforeField.reset();
         if (!before.isEmpty()) {
-            SetKbLayout(before);
+            SetKbLayout(before, report);
         }
     }
 }
 
-void RestoreUserKbLayout() {
+void RestoreUserKbLayout(Report& report) {
     Remembered& layouts = Layouts();
     if (layouts.user && !layouts.user->isEmpty()) {
-        SetKbLayout(*layouts.user);
+        SetKbLayout(*layouts.user, report);
     }
     layouts = {};
 }

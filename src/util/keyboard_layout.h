@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "util/report.h"
+
 namespace zv {
 
 // A key as the system reported its press.
@@ -37,10 +39,11 @@ KeyboardPlatform& CurrentKeyboardPlatform();
 std::unique_ptr<KeyboardPlatform> SetKeyboardPlatform(std::unique_ptr<KeyboardPlatform> p);
 
 // Activates a layout; true when it is the active layout afterwards. The comparison with the
-// active layout is exact, so the identifier must be in upper case.
-bool SetKbLayout(const QString& layoutId);
+// active layout is exact, so the identifier must be in upper case. A failure is noted in
+// report, here and below.
+bool SetKbLayout(const QString& layoutId, Report& report);
 // Activates the Hebrew layout, or the English one.
-void SetKbHebrew(bool isHebrew);
+void SetKbHebrew(bool isHebrew, Report& report);
 // A key that reached a field that switched to Hebrew, but was pressed before the switch took
 // effect: its text on the Hebrew layout. Empty for every other key.
 QString HebrewTextOfEarlyKey(const PressedKey& key);
@@ -48,11 +51,11 @@ QString HebrewTextOfEarlyKey(const PressedKey& key);
 // A field that takes Hebrew got the focus: the Hebrew layout is activated, and the layout
 // active until then is remembered. Entering a second such field before leaving the first
 // keeps the first one's.
-void EnterHebrewField();
+void EnterHebrewField(Report& report);
 // The field lost the focus: the layout active before it got the focus is activated again.
-void LeaveHebrewField();
+void LeaveHebrewField(Report& report);
 // Gives the user the layout that was active when this program first activated another one;
 // nothing when it never did. Called when the program ends.
-void RestoreUserKbLayout();
+void RestoreUserKbLayout(Report& report);
 
 }  // namespace zv

@@ -53,4 +53,17 @@ void DoEvents() {
     CurrentUi().DoEvents();
 }
 
+void Show(Report& report) {
+    for (const Message& m : report.Take()) {
+        MsgBox(m.text, m.style);
+    }
+}
+
+bool Step(const ErrorFormatter& format, const std::function<void()>& step) {
+    Report report;
+    const bool done = report.Step(format, step);
+    Show(report);
+    return done;
+}
+
 }  // namespace zv

@@ -5,22 +5,11 @@
 #include <QString>
 #include <memory>
 
+#include "util/report.h"
+
 class QWidget;
 
 namespace zv {
-
-// Message box styles and answers, with the values of the VB constants.
-enum : int {
-    vbOKOnly = 0,
-    vbOKCancel = 1,
-    vbYesNo = 4,
-    vbCritical = 16,
-    vbQuestion = 32,
-    vbExclamation = 48,
-    vbInformation = 64,
-    vbDefaultButton2 = 256,
-};
-enum : int { vbOK = 1, vbCancel = 2, vbYes = 6, vbNo = 7 };
 
 // The default title of every message box.
 QString AppTitle();
@@ -48,5 +37,10 @@ std::unique_ptr<Ui> SetUi(std::unique_ptr<Ui> ui);
 int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {});
 void ShowModal(QWidget& window);
 void DoEvents();
+
+// Shows the messages a report gathered, in order, and empties it.
+void Show(Report& report);
+// Runs one step as Report::Step does and shows its failure at once.
+bool Step(const ErrorFormatter& format, const std::function<void()>& step);
 
 }  // namespace zv

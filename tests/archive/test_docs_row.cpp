@@ -24,9 +24,18 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // The identifier the next row of the file databases' DOCS would take.
-int32_t NextId() {
+int32_t NextId(ScriptedUi& ui) {
     auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
-    return GetNextIdDOCS(*db);
+    return GetNextIdDOCS(*db, ui.Told());
+}
+
+// Records path as a filing does; what the recording had to say counts as shown.
+DocRecord Recorded(FilingFixture& f, const QString& path, const DocDetails* d) {
+    DocRecord record = AddDocToListByAddIn(path, d);
+    for (const Message& m : record.report.Take()) {
+        f.Ui().Told().Tell(m.text, m.style);
+    }
+    return record;
 }
 
 constexpr bool kServer = ZV_ARCHIVE_ON_SERVER;
@@ -118,10 +127,10 @@ class TestDocsRow : public QObject {
         FilingFixture f(kServer);
         SetClock([] { return kNow; });
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
-        QCOMPARE(NextId(), kServer ? 0 : 1);
+        QCOMPARE(NextId(f.Ui()), kServer ? 0 : 1);
         const DocDetails d = FullDetails();
 
-        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(kLetter), &d));
+        QVERIFY(Recorded(f, f.ArchiveFile(kLetter), &d));
 
         const QVariantMap row = DocRow(kLetter);
         QVERIFY(kServer ? row["ID"].toLongLong() > 0 : row["ID"].toLongLong() == 1);
@@ -154,14 +163,14 @@ class TestDocsRow : public QObject {
 
         SetClock([&] { return first; });
         d.remark = u"ראשון"_s;
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
         const QVariant id = DocRow(relPath)["ID"];
         SetClock([&] { return second; });
         d.remark = u"שני"_s;
         d.description = u"תיאור חדש"_s;
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
         d.remark = u"   "_s;
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
 
         const QVariantMap row = DocRow(relPath);
         QCOMPARE(row["ID"], id);
@@ -214,7 +223,7 @@ class TestDocsRow : public QObject {
         d.reminderTime = r.time;
         d.popup = r.popup;
 
-        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(kLetter), &d));
+        QVERIFY(Recorded(f, f.ArchiveFile(kLetter), &d));
 
         const QVariantMap row = DocRow(kLetter);
         QCOMPARE(Columns(row, {"ISMEMO", "MEMODATE", "MEMOHOUR", "ISJUMPMEMO"}), r.columns);
@@ -239,15 +248,15 @@ class TestDocsRow : public QObject {
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
         DocDetails d = FullDetails();
         const QString neighbour = u"MAILIN/5a_x.pdf"_s;
-        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(neighbour), &d));
+        QVERIFY(Recorded(f, f.ArchiveFile(neighbour), &d));
         const QVariantMap before = DocRow(neighbour);
         const QString odd = u"MAILIN/"_s + value + u".pdf"_s;
         const QString path = f.ArchiveFile(odd);
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
         const QVariant id = DocRow(odd)["ID"];
         QVERIFY(id.isValid() && !before.isEmpty());
         d.description = u"שנית"_s;
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
 
         QCOMPARE(DocRow(odd)["ID"], id);
         QCOMPARE(DocRow(odd)["TEUR"].toString(), d.description);
@@ -262,7 +271,7 @@ class TestDocsRow : public QObject {
         const QString path = f.ArchiveFile(kLetter);
         DocDetails d = FullDetails();
         d.handlers = u"A"_s;
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
         const QString id = DocRow(kLetter)["ID"].toString();
         const QString insert =
             u"INSERT INTO UMEMO (USER97, METAPEL, MTYPE, RTYPE, ID) VALUES ('1', 'A', %1, 2, %2)"_s;
@@ -271,7 +280,7 @@ class TestDocsRow : public QObject {
         QCOMPARE(Memos(id), (QStringList{"A/31/2", "A/32/3", "A/7/2"}));
 
         d.reminder = false;
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
 
         QCOMPARE(Memos(id), QStringList{"A/7/2"});
         QCOMPARE(Memos(99999), QStringList{"A/31/2"});
@@ -320,7 +329,7 @@ class TestDocsRow : public QObject {
         d.popup = false;
         const QString path = f.ArchiveFile(kLetter);
 
-        const DocRecord record = AddDocToListByAddIn(path, &d);
+        const DocRecord record = Recorded(f, path, &d);
 
         QVERIFY(record.saved);
         const QVariantMap row = DocRow(kLetter);
@@ -345,14 +354,14 @@ class TestDocsRow : public QObject {
         const qint64 before =
             Rows(u"MDOCS"_s, u"SELECT max(ID) AS M FROM DOCS"_s)[0]["M"].toLongLong();
         const DocDetails d = FullDetails();
-        QVERIFY(!AddDocToListByAddIn(f.Docs() + u"/MAILIN/gone.pdf"_s, &d));
-        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(u"MAILIN/same.pdf"_s), &d));
-        QVERIFY(!AddDocToListByAddIn(f.ArchiveFile(u"DOCBASIC/same.pdf"_s), &d));
+        QVERIFY(!Recorded(f, f.Docs() + u"/MAILIN/gone.pdf"_s, &d));
+        QVERIFY(Recorded(f, f.ArchiveFile(u"MAILIN/same.pdf"_s), &d));
+        QVERIFY(!Recorded(f, f.ArchiveFile(u"DOCBASIC/same.pdf"_s), &d));
 
         QCOMPARE(Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE ID>" + QString::number(before)).size(),
                  1);
         if (!kServer) {
-            QCOMPARE(NextId(), before + 2);
+            QCOMPARE(NextId(f.Ui()), before + 2);
         }
     }
 
@@ -363,8 +372,8 @@ class TestDocsRow : public QObject {
         }
         FilingFixture f(true, false);
         const DocDetails d = FullDetails();
-        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(u"MAILIN/first.pdf"_s), &d));
-        QVERIFY(AddDocToListByAddIn(f.ArchiveFile(kLetter), &d));
+        QVERIFY(Recorded(f, f.ArchiveFile(u"MAILIN/first.pdf"_s), &d));
+        QVERIFY(Recorded(f, f.ArchiveFile(kLetter), &d));
 
         const QVariant first = DocRow(u"MAILIN/first.pdf"_s)["ID"];
         QVERIFY(first != DocRow(kLetter)["ID"]);
@@ -409,7 +418,7 @@ class TestDocsRow : public QObject {
         }
         const DocDetails d = FullDetails();
 
-        QVERIFY(AddDocToListByAddIn(path, &d));
+        QVERIFY(Recorded(f, path, &d));
 
         const auto found = Rows(u"MDOCS"_s, u"SELECT * FROM DOCS WHERE lower(FULLNAME)=lower(?)"_s,
                                 {FullName(kLetter)});
@@ -427,10 +436,12 @@ class TestDocsRow : public QObject {
         qputenv("TZ", "Asia/Jerusalem");
         const auto restore = qScopeGuard([&] { qputenv("TZ", zone); });
         QDateTime moment;
-        QVERIFY(GetmDate(QDateTime(QDate(2026, 3, 27), QTime(0, 0)), u"02:30"_s, moment, false));
+        Report report;
+        QVERIFY(GetmDate(QDateTime(QDate(2026, 3, 27), QTime(0, 0)), u"02:30"_s, moment, report));
         QCOMPARE(moment, QDateTime(QDate(2026, 3, 27), QTime(3, 0)));
-        QVERIFY(GetmDate(QDateTime(QDate(2026, 3, 26), QTime(0, 0)), u"26:30"_s, moment, false));
+        QVERIFY(GetmDate(QDateTime(QDate(2026, 3, 26), QTime(0, 0)), u"26:30"_s, moment, report));
         QCOMPARE(moment, QDateTime(QDate(2026, 3, 27), QTime(3, 0)));
+        QVERIFY(report.IsEmpty());
     }
 
     // The test runs in the en_US locale (set by CMake): short date M/d/yy, long time

@@ -236,15 +236,15 @@ class TestFileDatabase : public test::TestCase {
     // No recordset, no row to edit, no pending change: nothing happens, where Update alone
     // would raise 3020; only a missing row is reported.
     void gNothingToDo() {
-        GAddNew(nullptr);
-        GEdit(nullptr);
-        QCOMPARE(GUpdate(nullptr), 0L);
+        GAddNew(nullptr, Ui().Told());
+        GEdit(nullptr, Ui().Told());
+        QCOMPARE(GUpdate(nullptr, Ui().Told()), 0L);
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         rs->MoveNext();
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=99"_s).get());
+        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=99"_s).get(), Ui().Told());
         QCOMPARE(Ui().Texts(), QStringList{u"3021-0-GEdit-No current record."_s});
     }
 
@@ -267,13 +267,13 @@ class TestFileDatabase : public test::TestCase {
         SetIsDevelopmentRun(development);
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FALSE"_s);
-        GAddNew(rs.get());
+        GAddNew(rs.get(), Ui().Told());
         rs->SetValue(u"ID"_s, 12);
-        GAddNew(rs.get());
+        GAddNew(rs.get(), Ui().Told());
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 12);
-        QCOMPARE(GUpdate(rs.get()), err::JetDuplicate);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), err::JetDuplicate);
         rs->SetValue(u"ID"_s, 13);
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), u"7,12,13"_s);
         QCOMPARE(Ui().Texts(), messages);
     }
@@ -285,14 +285,14 @@ class TestFileDatabase : public test::TestCase {
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         QCOMPARE(rs->KeyColumn(), u"ID"_s);
         rs->MoveNext();
-        GEdit(rs.get());
+        GEdit(rs.get(), Ui().Told());
         rs->SetValue(u"Teur"_s, u"שונה"_s);
-        GEdit(rs.get());
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        GEdit(rs.get(), Ui().Told());
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        GAddNew(rs.get());
+        GAddNew(rs.get(), Ui().Told());
         rs->SetValue(u"ID"_s, 20);
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 20);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID || ':' || Teur) FROM DOCS"),
                  u"7:,12:שונה,20:"_s);
@@ -301,9 +301,9 @@ class TestFileDatabase : public test::TestCase {
     void gOtherFailureIsReported() {
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=7"_s);
-        GEdit(rs.get());
+        GEdit(rs.get(), Ui().Told());
         rs->SetValue(u"Teur"_s, Null());
-        QCOMPARE(GUpdate(rs.get()), 3314L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 3314L);
         QCOMPARE(Ui().Texts().size(), 1);
         const QString text = Ui().Texts().front();
         QVERIFY2(text.startsWith(u"3314-0-GUpdate-NOT NULL constraint failed"_s) &&

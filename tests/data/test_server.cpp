@@ -85,25 +85,25 @@ class TestServer : public QObject {
         test::ScopedScriptedUi ui;
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
-        GAddNew(rs.get());
+        GAddNew(rs.get(), ui->Told());
         rs->SetValue(u"FULLNAME"_s, u"\\DOCS\\n.doc"_s);
         rs->SetValue(u"IsMemo"_s, false);
         rs->SetValue(u"DateCreated"_s, QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 3);
         QCOMPARE(Run(office_, {QStringLiteral("SELECT fullname || '|' || ismemo || '|' || "
                                               "datecreated FROM docs WHERE id = 3")}),
                  u"\\DOCS\\n.doc|0|2026-05-04 10:00:00"_s);
         rs->MoveFirst();
-        GEdit(rs.get());
+        GEdit(rs.get(), ui->Told());
         QCOMPARE(rs->EditMode(), int(dbEditNone));
         rs->SetValue(u"Teur"_s, u"x"_s);
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 0);
         rs->SetValue(u"FULLNAME"_s, u"תיק"_s);
         rs->MoveNext();
         QCOMPARE(Run(office_, {u"SELECT teur || fullname FROM docs WHERE id=1"_s}), u"xתיק"_s);
-        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE 1=0"_s).get());
+        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE 1=0"_s).get(), ui->Told());
     }
 
     void gUpdateDuplicate_data() {
@@ -119,9 +119,9 @@ class TestServer : public QObject {
         SetIsDevelopmentRun(shown);
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM MTIK WHERE 1=0"_s);
-        GAddNew(rs.get());
+        GAddNew(rs.get(), ui->Told());
         rs->SetValue(u"ID"_s, 1);
-        QCOMPARE(GUpdate(rs.get()), err::ServerIntegrity);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), err::ServerIntegrity);
         QCOMPARE(ui->Texts().size(), shown ? 1 : 0);
         const QString text = ui->Texts().value(0);
         QVERIFY2(!shown || (text.startsWith(u"Programr : -2147217873-0-GUpdate-"_s) &&
@@ -134,7 +134,7 @@ class TestServer : public QObject {
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM [MTIK] ORDER BY [ID]"_s);
         rs->SetValue(u"SHOW"_s, u"not a number"_s);
-        QCOMPARE(GUpdate(rs.get()), err::ServerCommand);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), err::ServerCommand);
         QCOMPARE(ui->Texts().size(), 1);
         const QString text = ui->Texts().front();
         QVERIFY2(text.startsWith(u"-2147217900-0-GUpdate-"_s) &&
@@ -150,13 +150,13 @@ class TestServer : public QObject {
         auto rs = db->OpenRecordset(u"SELECT * FROM T ORDER BY ID"_s);
         rs->MoveNext();
         rs->SetValue(u"NAME"_s, u"zero"_s);
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
         QCOMPARE(rs->RecordCount(), 3);
         QVERIFY(rs->AtEOF());
         QCOMPARE(Run(office_, {u"DELETE FROM t WHERE id=0"_s}), QString());
         rs = db->OpenRecordset(u"SELECT * FROM T WHERE NAME='a' ORDER BY ID"_s);
         rs->SetValue(u"NAME"_s, u"zero"_s);
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
         QCOMPARE(rs->Source(), u"SELECT TOP 1 *  FROM [T]  ORDER BY id DESC"_s);
         QCOMPARE(rs->RecordCount(), 1);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 7);
@@ -168,7 +168,7 @@ class TestServer : public QObject {
         auto rs = Database::OpenServer(u"OFFICE"_s)->OpenRecordset(u"SELECT * FROM NOKEY"_s);
         QCOMPARE(rs->KeyColumn(), QString());
         rs->SetValue(u"A"_s, 0);
-        QCOMPARE(GUpdate(rs.get()), 0L);
+        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
         QCOMPARE(rs->Source(), u"SELECT * FROM NOKEY"_s);
         QCOMPARE(Run(office_, {u"SELECT a || b FROM nokey"_s}), u"0x"_s);
     }

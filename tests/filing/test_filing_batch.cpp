@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QtTest>
 
+#include "filing/batch_filing.h"
 #include "filing/filing_request.h"
 #include "filing_fixture.h"
 #include "startup/command_line.h"
@@ -25,8 +26,9 @@ QString FileInto(
     const ClashResolver& resolve = [](const Clash&) { return std::nullopt; }) {
     SetSourceExt(ExtensionOf(source));
     FilingAnswer answer{f.Docs() + u"/DOC1001/מסמך"_s, typed, {}};
-    return FileDocument(mode, source, u"מסמך"_s, answer, resolve,
-                        [](const QString&) { return true; })
+    return FileDocument(
+               mode, source, u"מסמך"_s, answer, resolve, [](const QString&) { return true; },
+               Told())
         .archived;
 }
 
@@ -121,6 +123,47 @@ class TestFilingBatch : public QObject {
         QCOMPARE(Content(archived), QByteArray("mail"));
         QCOMPARE(f.DocsRows().size(), 1);
         QCOMPARE(f.Ui().Texts(), QStringList{u"הקובץ נשמר לכתובת המבוקשת"_s});
+    }
+
+    // Filing without a window shows nothing itself: with no Ui installed, where any message
+    // would abort the program, what it has to tell comes back in its report, in order and with
+    // each message's style: a refusal, a name taken, and a filing whose reminders failed.
+    void withoutUi() {
+        FilingFixture f;
+        f.ArchiveFile(u"DOC1001/taken.pdf"_s, "old");
+        Execute(u"BM"_s, u"ALTER TABLE UMEMO DROP COLUMN DateUpdated"_s);
+        FilingOptions o;
+        o.client = u"1001"_s;
+        o.reminderDate = QDate(2026, 5, 1);
+        o.reminderTime = u"09:00"_s;
+        FilingOptions unknown = o;
+        unknown.client = u"999999"_s;
+        std::unique_ptr<Ui> ui = SetUi(nullptr);
+        auto restore = qScopeGuard([&] { SetUi(std::move(ui)); });
+        Report report;
+        const auto file = [&](const QString& source, const FilingOptions& options) {
+            return FileWithoutWindow(RequestMode::Document, source, u"x"_s, options, report);
+        };
+        QVERIFY(file(f.Source(u"a.pdf"_s), unknown).archived.isEmpty());
+        o.name = u"taken"_s;
+        QVERIFY(file(f.Source(u"taken.pdf"_s, "new"), o).archived.isEmpty());
+        o.name = u"new"_s;
+        const Filed filed = file(f.Source(u"b.pdf"_s), o);
+        restore.dismiss();
+        SetUi(std::move(ui));
+        QCOMPARE(filed.archived, f.Docs() + u"/DOC1001/new.pdf"_s);
+        QVERIFY(!filed.remindersSaved);
+        const std::vector<Message>& told = report.Messages();
+        QCOMPARE(told.size(), std::size_t{3});
+        QCOMPARE(told[0].text, u"לא נמצא לקוח מספר 999999"_s);
+        QCOMPARE(told[0].style, vbOKOnly | vbCritical);
+        QCOMPARE(told[1].text,
+                 u"קיים קובץ בשם זה, המסמך לא תויק :\r\n"_s + f.Docs() + u"/DOC1001/taken.pdf"_s);
+        QCOMPARE(told[1].style, vbOKOnly | vbExclamation);
+        QVERIFY2(told[2].text.startsWith(u"הקובץ נשמר לכתובת המבוקשת\r\n\r\nאך התזכורות"_s) &&
+                     told[2].text.contains(u"-CheckMemo-"_s),
+                 qPrintable(told[2].text));
+        QCOMPARE(told[2].style, vbOKOnly | vbExclamation);
     }
 
     // A file that was being replaced gets its name back when the row cannot be saved, and

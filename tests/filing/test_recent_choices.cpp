@@ -56,8 +56,8 @@ class TestRecentChoices : public QObject {
 
     void newestDistinctOfTheUser() {
         FilingFixture f(kServer);
-        SetOptKeyLakTik();
-        QVERIFY(RecentChoices(kUser).empty());
+        SetOptKeyLakTik(Told());
+        QVERIFY(RecentChoices(kUser, Told()).empty());
         Filed(kUser, 1, u"1002"_s, {});
         Filed(kUser, 2, u"1001"_s, u"2"_s, u"W"_s);
         Filed(kUser, 3, u"1002"_s, {});               // filed again: newer
@@ -68,7 +68,7 @@ class TestRecentChoices : public QObject {
         Execute(u"MDOCS"_s, u"UPDATE DOCS SET TIK='' WHERE CLIENT_NUM='1003'"_s);
         Filed(kUser, 8, u"1003"_s, {});  // Null and empty: one client
 
-        const auto recent = RecentChoices(kUser);
+        const auto recent = RecentChoices(kUser, Told());
         QStringList numbers;
         for (const RecentChoice& r : recent) {
             numbers << r.labels.lakNum + u"/"_s + r.labels.lTik;
@@ -82,7 +82,7 @@ class TestRecentChoices : public QObject {
         // The labels are the list windows' own for the same client and case.
         QCOMPARE(Fields(recent[1].labels), Fields(Chosen(f.Ui(), u"1002"_s, {})));
         QCOMPARE(Fields(recent[2].labels), Fields(Chosen(f.Ui(), u"1001"_s, u"2"_s)));
-        QCOMPARE(RecentChoices(kUser, 2).size(), std::size_t(2));
+        QCOMPARE(RecentChoices(kUser, Told(), 2).size(), std::size_t(2));
     }
 
     // A user name and a client number that would end, widen or break a statement pasted
@@ -103,7 +103,7 @@ class TestRecentChoices : public QObject {
         Filed(u"5a_x"_s, 3, u"1003"_s, {});
         Filed(u"O"_s, 4, u"1004"_s, {});
 
-        const auto recent = RecentChoices(value);
+        const auto recent = RecentChoices(value, Told());
         QCOMPARE(recent.size(), std::size_t(1));
         QCOMPARE(recent[0].labels.lakNum, num);
         QCOMPARE(recent[0].labels.lakName, u"אבי "_s + value.trimmed());
@@ -121,7 +121,7 @@ class TestRecentChoices : public QObject {
         for (int i = 1; i <= 12; ++i) {
             Filed(kUser, i, QString::number(1000 + i), {});
         }
-        const auto recent = RecentChoices(kUser);
+        const auto recent = RecentChoices(kUser, Told());
         QCOMPARE(recent.size(), std::size_t(10));
         QCOMPARE(recent.front().labels.lakNum, u"1012"_s);
         QCOMPARE(recent.back().labels.lakNum, u"1003"_s);

@@ -36,8 +36,8 @@ class TestDialogServer : public QObject {
         DialogFixture f(options);
 
         // As at start-up: the back-ends are known before the dialog opens.
-        SetBasicParam();
-        GetMSSQLParam();
+        SetBasicParam(test::Told());
+        GetMSSQLParam(test::Told());
         // The same rows differ between server and file, so each list tells where it came from.
         for (const bool server : {true, false}) {
             const QString where = server ? u"שרת"_s : u"קובץ"_s;
@@ -65,8 +65,8 @@ class TestDialogServer : public QObject {
         ZV_REQUIRE_TEST_SERVER(options);
         options.onServerDocs = true;
         DialogFixture f(options);
-        SetBasicParam();
-        GetMSSQLParam();
+        SetBasicParam(test::Told());
+        GetMSSQLParam(test::Told());
         FrmGetDocDet& d = f.Load();
         f.Child<QLabel>("LakNum").setText(u"5"_s);
         f.Child<QComboBox>("CboTeur").setEditText(QString(256, u'א'));

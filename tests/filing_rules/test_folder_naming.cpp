@@ -62,7 +62,8 @@ class TestFolderNaming : public test::TestCase {
             QVERIFY(test::WriteFile(Env().DataDir() + u"/LCN7.txt"_s, {}));
         }
         const QString want = expected.isEmpty() ? docs_ : docs_ + u'/' + expected;
-        QCOMPARE(GetDocsDirByClientTik(choice[1], choice[0], choice[2], choice[3], choice[4]),
+        QCOMPARE(GetDocsDirByClientTik(choice[1], choice[0], choice[2], choice[3], choice[4],
+                                       test::Told()),
                  want);
         QVERIFY(QFileInfo(want).isDir());
     }
@@ -77,7 +78,8 @@ class TestFolderNaming : public test::TestCase {
         QFETCH(bool, development);
         QVERIFY(test::WriteFile(docs_ + u"/DOC9"_s, {}));
         SetIsDevelopmentRun(development);
-        QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString()), QString());
+        QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString(), test::Told()),
+                 QString());
         const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066DOC9/N/1\u2069"_s;
         QCOMPARE(Ui().Texts().contains(told), development);
     }
@@ -121,19 +123,21 @@ class TestFolderNaming : public test::TestCase {
         for (const QString& f : files) {
             QVERIFY(test::WriteFile(folder + u'/' + f, {}));
         }
-        QCOMPARE(GetNextFileName(folder, ext, letter), (folder + u'/').toUpper() + expected);
+        QCOMPARE(GetNextFileName(folder, ext, letter, test::Told()),
+                 (folder + u'/').toUpper() + expected);
     }
 
     void pathHelpers() {
         const QString folder = docs_ + u"/NEW/"_s;
-        QCOMPARE(GetNextFileName(folder, u"PDF"_s, u"S"_s), folder.toUpper() + u"S1.PDF"_s);
+        QCOMPARE(GetNextFileName(folder, u"PDF"_s, u"S"_s, test::Told()),
+                 folder.toUpper() + u"S1.PDF"_s);
         QVERIFY(QFileInfo(folder).isDir());
-        QCOMPARE(GetNextFileName(QString(), u"PDF"_s, u"S"_s), QString());
+        QCOMPARE(GetNextFileName(QString(), u"PDF"_s, u"S"_s, test::Told()), QString());
 
-        QCOMPARE(CCpath(u"a"_s), u"a"_s + QDir::separator());
-        QCOMPARE(CCpath(u"a/"_s), u"a/"_s);
-        QCOMPARE(CCpath(u"a\\"_s), u"a\\"_s);
-        QCOMPARE(CCpath(QString()), QString());
+        QCOMPARE(CCpath(u"a"_s, test::Told()), u"a"_s + QDir::separator());
+        QCOMPARE(CCpath(u"a/"_s, test::Told()), u"a/"_s);
+        QCOMPARE(CCpath(u"a\\"_s, test::Told()), u"a\\"_s);
+        QCOMPARE(CCpath(QString(), test::Told()), QString());
         QCOMPARE(Ui().Texts(), QStringList{u"אין הגדרת ספריה לעבודה"_s});
         QCOMPARE(Ui().Messages().front().style, int(vbCritical));
 

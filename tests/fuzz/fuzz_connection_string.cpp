@@ -8,11 +8,6 @@
 #include "util/errors.h"
 #include "util/state.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zv::fuzz::InstallQuietUi();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(zv::fuzz::Bytes(data, size));
     try {

@@ -18,7 +18,6 @@ QTemporaryDir& Scratch() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zv::fuzz::InstallQuietUi();
     return Scratch().isValid() ? 0 : 1;
 }
 
@@ -39,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     file.close();
 
-    const QString value = zv::ReadINI(names.at(0), names.at(1), path);
+    zv::Report report;
+    const QString value = zv::ReadINI(names.at(0), names.at(1), path, report);
     if (value.size() > 511) {
         zv::fuzz::Fail("values are cut at 511 characters", value);
     }

@@ -18,11 +18,6 @@ QString Escaped(const QString& text, QChar escape) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zv::fuzz::InstallQuietUi();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QStringList f = zv::fuzz::Fields(data, size, 3);
     const QChar escape = f.at(2).isEmpty() ? QChar() : f.at(2).front();

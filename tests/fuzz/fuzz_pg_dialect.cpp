@@ -37,11 +37,6 @@ QStringList Literals(const QString& sql) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zv::fuzz::InstallQuietUi();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString sql = QString::fromUtf8(zv::fuzz::Bytes(data, size));
     for (const QString& out : {zv::AdaptForPostgres(sql), zv::AdaptForSqlServer(sql)}) {

@@ -5,11 +5,6 @@
 #include "startup/request_text.h"
 #include "util/errors.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zv::fuzz::InstallQuietUi();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = zv::DecodeArgumentText(zv::fuzz::Bytes(data, size));
     const QStringList fields = zv::SplitRequest(text);

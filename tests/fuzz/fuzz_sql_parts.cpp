@@ -3,11 +3,6 @@
 #include "data/sql_parts.h"
 #include "fuzz_support.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    zv::fuzz::InstallQuietUi();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString sql = QString::fromUtf8(zv::fuzz::Bytes(data, size));
     for (bool keepCase : {true, false}) {

@@ -1,6 +1,7 @@
 #pragma once
-// What every fuzz driver shares: a Ui that shows nothing, and the split of an input into
-// lines of text so that the corpora stay readable.
+// What every fuzz driver shares: the split of an input into lines of text so that the corpora
+// stay readable. No driver installs a Ui: the code without windows never shows a message, and
+// one that tried would abort the run.
 
 #include <QByteArray>
 #include <QString>
@@ -8,24 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
-
-#include "util/ui.h"
 
 namespace zv::fuzz {
-
-// Message boxes answer with their default button; nothing is recorded, so a long run does
-// not grow.
-class QuietUi : public Ui {
-  public:
-    int MsgBox(const QString&, int style, const QString&) override { return DefaultAnswer(style); }
-    void ShowModal(QWidget&) override {}
-    void DoEvents() override {}
-};
-
-inline void InstallQuietUi() {
-    SetUi(std::make_unique<QuietUi>());
-}
 
 inline QByteArray Bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));

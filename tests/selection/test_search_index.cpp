@@ -115,7 +115,9 @@ class TestSearchIndex : public test::ListTest {
 
     void init() {
         ResetState();
-        SetBasicParam();
+        Report report;
+        SetBasicParam(report);
+        QVERIFY(report.IsEmpty());
         StartFunction();
     }
 

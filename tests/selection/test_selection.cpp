@@ -168,8 +168,10 @@ class TestSelection : public test::ListTest {
     void init() {
         // As at start-up: the installation's settings, and on the server its login and flags.
         ResetState();
-        SetBasicParam();
-        GetMSSQLParam();
+        Report report;
+        SetBasicParam(report);
+        GetMSSQLParam(report);
+        QVERIFY(report.IsEmpty());
         const QString names =
             u"0 לקוח|1 תיק אזרחי|2 תיק עבודה|3 תיק גירושין|4 תיק הוצל\"פ|"
             "5 תיק ליטיגציה|10 תיק מקרקעין|11 תיק כללי|"
@@ -736,7 +738,7 @@ class TestSelection : public test::ListTest {
         QVERIFY(!id.isEmpty() && !id.contains('|'));
         QCOMPARE(read(u"OFFICE"_s, u"SELECT L_NAME FROM CLIENT WHERE NUM=?"_s, {num}), name);
 
-        QCOMPARE(GetClientTeur(num), u"אבי "_s + name.trimmed());
+        QCOMPARE(GetClientTeur(num, test::Told()), u"אבי "_s + name.trimmed());
         for (const bool indexed : {false, true}) {
             QCOMPARE(Keys(u"OFFICE"_s, ClientListQuery(kServer, name, indexed)), QStringList{num});
             QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, name, indexed)),
@@ -875,9 +877,9 @@ class TestSelection : public test::ListTest {
 
     // An unknown number stands for itself; a Null one for nothing.
     void clientTeur() {
-        QCOMPARE(GetClientTeur(u"1004"_s), u"Shaun O'Neil"_s);
-        QCOMPARE(GetClientTeur(u"99'99"_s), u"99'99"_s);
-        QCOMPARE(GetClientTeur(QVariant(QMetaType(QMetaType::QString))), QString());
+        QCOMPARE(GetClientTeur(u"1004"_s, test::Told()), u"Shaun O'Neil"_s);
+        QCOMPARE(GetClientTeur(u"99'99"_s, test::Told()), u"99'99"_s);
+        QCOMPARE(GetClientTeur(QVariant(QMetaType(QMetaType::QString)), test::Told()), QString());
     }
 
     void clientCaseNeedsClient() {
@@ -976,9 +978,9 @@ class TestSelection : public test::ListTest {
         auto labels = EarlierChoice();
         labels.lakNum = u"1001"_s;
         if (byName) {
-            QVERIFY(TakeNameRow(row, labels));
+            QVERIFY(TakeNameRow(row, labels, test::Told()));
         } else {
-            TakeCaseRow(row, labels);
+            TakeCaseRow(row, labels, test::Told());
         }
         QCOMPARE(labels.lTik, u"8"_s);
         QCOMPARE(labels.lTeurTik, u"ישראל ישראלי"_s);

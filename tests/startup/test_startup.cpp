@@ -31,7 +31,7 @@ enum Setup { kNoVolna, kNoExe, kInstalled };
 // Runs Main; the handler's mode, path and name, or "-" when it was not called.
 int Run(const QString& text, QString& handled) {
     handled = u"-"_s;
-    return Main(text, [&](RequestMode& mode, QString& path, QString& name) {
+    return Main(text, test::Told(), [&](RequestMode& mode, QString& path, QString& name) {
         handled = u"%1|%2|%3"_s.arg(static_cast<int>(mode)).arg(path, name);
     });
 }
@@ -174,7 +174,8 @@ class TestStartup : public test::TestCase {
         const QString store = SettingsStoreFile(u"Kavex32"_s);
         QVERIFY(test::WriteFile(
             store, QStringEncoder(utf16, QStringEncoder::Flag::WriteBom).encode(text)));
-        QCOMPARE(ReadSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, {}), u"עו\"ד כהן"_s);
+        QCOMPARE(ReadSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, {}, test::Told()),
+                 u"עו\"ד כהן"_s);
         QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"AddInOnLakTik"_s, u"1"_s));
         QFile f(store);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -214,7 +215,7 @@ class TestStartup : public test::TestCase {
         set("LOCALAPPDATA", localAppData);
         set("XDG_DATA_HOME", dataHome);
         set("HOME", u"/home"_s);
-        const QString file = GetGlobalKeysFile();
+        const QString file = GetGlobalKeysFile(test::Told());
         for (const auto& [name, value] :
              {std::pair{"XDG_DATA_HOME", oldDataHome}, {"HOME", oldHome}}) {
             if (value.isNull()) {
@@ -232,18 +233,18 @@ class TestStartup : public test::TestCase {
         QVERIFY(test::WriteFile(Env().Root() + u"/plainfile"_s, "x"));
         qputenv("LOCALAPPDATA", (Env().Root() + u"/plainfile/sub"_s).toUtf8());
         const bool atRootBefore = QFileInfo::exists(u"/Def/UMR"_s);
-        QCOMPARE(GetGlobalKeysFile(), QString());
+        QCOMPARE(GetGlobalKeysFile(test::Told()), QString());
         QCOMPARE(GlobalKeysFileCache(), QString());
         QCOMPARE(QFileInfo::exists(u"/Def/UMR"_s), atRootBefore);
-        QCOMPARE(ReadGlobalKeys(u"General"_s, u"MainPath"_s), QString());
+        QCOMPARE(ReadGlobalKeys(u"General"_s, u"MainPath"_s, test::Told()), QString());
         // Once MainPath is known the fallback folder is made and used; the failed attempts at the
         // unusable folder were reported.
         SetMainPath(Env().DataDir());
         QVERIFY(QDir().mkpath(Env().DataDir()));
-        QCOMPARE(GetGlobalKeysFile(), Env().DataDir() + u"/Def/UMR/Kavex32R.txt"_s);
+        QCOMPARE(GetGlobalKeysFile(test::Told()), Env().DataDir() + u"/Def/UMR/Kavex32R.txt"_s);
         QVERIFY(!Ui().Texts().isEmpty());
-        QVERIFY(test::WriteFile(GetGlobalKeysFile(), "[General]\nMyUser=3\n"));
-        QCOMPARE(ReadGlobalKeys(u"General"_s, u"MyUser"_s), u"3"_s);
+        QVERIFY(test::WriteFile(GetGlobalKeysFile(test::Told()), "[General]\nMyUser=3\n"));
+        QCOMPARE(ReadGlobalKeys(u"General"_s, u"MyUser"_s, test::Told()), u"3"_s);
     }
 
     // Each value from the store first, from the per-user file when the store lacks it.
@@ -253,7 +254,7 @@ class TestStartup : public test::TestCase {
         SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUser"_s, u"7"_s);
         QVERIFY(test::WriteFile(GlobalFile(),
                                 "[General]\nMyUserName=\"דנה כהן\"\nVolnaGlobNum=23\nMyUser=9\n"));
-        SetBasicParam();
+        SetBasicParam(test::Told());
         QCOMPARE(MainPath(), Env().DataDir());
         QCOMPARE(MyUser(), u"7"_s);
         QCOMPARE(MyUserName(), u"דנה כהן"_s);
@@ -270,7 +271,7 @@ class TestStartup : public test::TestCase {
     void missingMainPathFolderIsReported() {
         QVERIFY(test::WriteFile(GlobalFile(), "[General]\nMainPath=" + Env().DataDir().toUtf8() +
                                                   "\nVolnaGlobNum=23\nMyUser=4\n"));
-        SetBasicParam();
+        SetBasicParam(test::Told());
         QCOMPARE(Ui().Texts(), QStringList{u"76-0--SetBasicParam-Path not found"_s});
         QCOMPARE(VolnaGlobNum(), u"23"_s);
         QVERIFY(!QFileInfo::exists(Env().DataDir()));
@@ -320,7 +321,7 @@ class TestStartup : public test::TestCase {
         Sample(ini);
         SetRow(rowOf, row);
         try {
-            GetMSSQLParam();
+            GetMSSQLParam(test::Told());
         } catch (const SettingsRefusal& refusal) {
             QVERIFY2(expected.startsWith(u"refused:"_s), qPrintable(refusal.Text()));
             for (const QString& name : expected.mid(8).split(u'|')) {
@@ -339,10 +340,10 @@ class TestStartup : public test::TestCase {
     void flagStaysSet() {
         Sample(kLogin);
         SetRow(kOwn, u"0, 1, 1, 0"_s);
-        GetMSSQLParam();
+        GetMSSQLParam(test::Told());
         QCOMPARE(Flags(), u"-BO-"_s);
         SetRow(kOwn, u"1, 0, 0, 0"_s);
-        GetMSSQLParam();
+        GetMSSQLParam(test::Told());
         QCOMPARE(Flags(), u"DBO-"_s);
     }
 
@@ -355,7 +356,7 @@ class TestStartup : public test::TestCase {
         test::Execute(u"MAIN"_s, u"ALTER TABLE MSql DROP COLUMN IsZorva"_s);
         QString text;
         try {
-            GetMSSQLParam();
+            GetMSSQLParam(test::Told());
         } catch (const SettingsRefusal& refusal) {
             text = refusal.Text();
         }

@@ -73,8 +73,8 @@ FilingFixture::FilingFixture(bool docsOnServer, bool bmOnServer) {
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
     // The values start-up sets, for reading the rows back in this process.
-    SetBasicParam();
-    GetMSSQLParam();
+    SetBasicParam(Ui().Told());
+    GetMSSQLParam(Ui().Told());
     SetClock([] { return Moment(); });
 }
 
@@ -98,8 +98,9 @@ QString FilingFixture::Request(int mode, const QString& path, const QString& nam
 QString FilingFixture::RunWithDialog(int mode, const QString& path, const QString& name) {
     QString archived;
     const CommandLine cl;
-    Main(Request(mode, path, name), [&](RequestMode& m, QString& p, QString& n) {
-        archived = HandleFilingRequest(cl, m, p, n).archived;
+    Report& told = Ui().Told();
+    Main(Request(mode, path, name), told, [&](RequestMode& m, QString& p, QString& n) {
+        archived = HandleFilingRequest(cl, m, p, n, told).archived;
     });
     return archived;
 }

@@ -6,7 +6,14 @@
 
 namespace zv::test {
 
+void ScriptedUi::TakeTold() const {
+    for (const Message& m : told_.Take()) {
+        messages_.push_back({m.text, m.style, AppTitle()});
+    }
+}
+
 int ScriptedUi::MsgBox(const QString& text, int style, const QString& title) {
+    TakeTold();
     messages_.push_back({text, style, title});
     if (answers_.empty()) {
         return DefaultAnswer(style);
@@ -34,11 +41,13 @@ void ScriptedUi::DoEvents() {
 }
 
 const std::vector<ShownMessage>& ScriptedUi::Messages() const {
+    TakeTold();
     read_ = messages_.size();
     return messages_;
 }
 
 QStringList ScriptedUi::Texts() const {
+    TakeTold();
     read_ = messages_.size();
     QStringList out;
     for (const auto& m : messages_) {
@@ -48,6 +57,7 @@ QStringList ScriptedUi::Texts() const {
 }
 
 QStringList ScriptedUi::Unread() const {
+    TakeTold();
     QStringList out;
     for (size_t i = read_; i < messages_.size(); ++i) {
         out << messages_[i].text;
@@ -56,12 +66,17 @@ QStringList ScriptedUi::Unread() const {
 }
 
 void ScriptedUi::Clear() {
+    told_.Take();
     messages_.clear();
     read_ = 0;
     answers_.clear();
     modals_.clear();
     modalCount_ = 0;
     unexpectedModals_ = 0;
+}
+
+Report& Told() {
+    return dynamic_cast<ScriptedUi&>(CurrentUi()).Told();
 }
 
 ScopedScriptedUi::ScopedScriptedUi() {

@@ -1,7 +1,8 @@
 #pragma once
 // The Ui of the tests: records every message, answers from a queue (the default button
 // when the queue is empty) and runs a test-supplied function in place of each modal show.
-// A message the test never read, or a window shown with no handler queued, fails the test
+// A message the test never read (shown, or gathered in its report), or a window shown with no
+// handler queued, fails the test
 // when the ScopedScriptedUi goes; a program without one aborts at its first message.
 
 #include <QString>
@@ -30,6 +31,10 @@ class ScriptedUi : public Ui {
     void ShowModal(QWidget& window) override;
     void DoEvents() override;
 
+    // The report to hand the code under test: what it gathers counts as shown, in order with
+    // the messages shown directly, once the test reads the messages or the Ui goes.
+    Report& Told() { return told_; }
+
     void QueueAnswer(int answer) { answers_.push_back(answer); }
     void QueueModal(ModalHandler handler) { modals_.push_back(std::move(handler)); }
 
@@ -43,13 +48,19 @@ class ScriptedUi : public Ui {
     void Clear();
 
   private:
-    std::vector<ShownMessage> messages_;
+    void TakeTold() const;
+
+    mutable Report told_;
+    mutable std::vector<ShownMessage> messages_;
     mutable size_t read_ = 0;
     std::deque<int> answers_;
     std::deque<ModalHandler> modals_;
     int modalCount_ = 0;
     int unexpectedModals_ = 0;
 };
+
+// The report of the scripted Ui in place.
+Report& Told();
 
 // Installs a fresh ScriptedUi for the lifetime of this object.
 class ScopedScriptedUi {

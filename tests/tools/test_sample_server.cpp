@@ -94,8 +94,10 @@ class TestSampleServer : public QObject {
         QCOMPARE(QFileInfo(ini).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
                  QFile::ReadOwner | QFile::WriteOwner);
         SampleOptions login = options;
-        login.serverUser = ReadINI(u"000"_s, u"UserID"_s, ini);
-        login.serverPassword = ReadINI(u"000"_s, u"PassWord"_s, ini);
+        Report report;
+        login.serverUser = ReadINI(u"000"_s, u"UserID"_s, ini, report);
+        login.serverPassword = ReadINI(u"000"_s, u"PassWord"_s, ini, report);
+        QVERIFY(report.IsEmpty());
         QCOMPARE(login.serverUser, u"zorvane"_s + options.volnaGlobNum);
         QVERIFY(login.serverPassword.size() >= 16);
 
@@ -172,8 +174,10 @@ class TestSampleServer : public QObject {
                        options.volnaGlobNum, u"--force"_s, u"--server-password-stdin"_s},
                       env.ProgramEnvironment(), "from stdin\n");
         QCOMPARE(r.code, 0);
-        QCOMPARE(ReadINI(u"000"_s, u"UserID"_s, second + u"/Def/MSSQLSetting.INI"_s),
+        Report report;
+        QCOMPARE(ReadINI(u"000"_s, u"UserID"_s, second + u"/Def/MSSQLSetting.INI"_s, report),
                  u"zorvane"_s + options.volnaGlobNum);
+        QVERIFY(report.IsEmpty());
         r = test::Run(tool, {env.Root() + u"/third"_s, u"--server-password"_s, u"x"_s});
         QVERIFY(r.code != 0);
         QVERIFY(!QFileInfo::exists(env.Root() + u"/third"_s));

@@ -161,7 +161,7 @@ class TestIniFiles : public test::TestCase {
         QFETCH(QString, expected);
         const QString file = Env().Root() + u"/MSSQLSetting.INI"_s;
         QVERIFY(content.isNull() || test::WriteFile(file, content));
-        QCOMPARE(ReadINI(section, key, file), expected);
+        QCOMPARE(ReadINI(section, key, file, test::Told()), expected);
     }
 
     void readStore_data() {

@@ -60,10 +60,11 @@ class TestUtil : public test::TestCase {
         QVERIFY(test::WriteFile(path, "x"));
         // Deleting works on a read-only file too, named with the suite's separators.
         QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
-        QVERIFY(ForceRemoveFile(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'))));
+        QVERIFY(ForceRemoveFile(QString(path).replace(QLatin1Char('/'), QLatin1Char('\\')),
+                                test::Told()));
         QVERIFY(!QFileInfo::exists(path));
         // Nothing there is nothing to fail at.
-        QVERIFY(ForceRemoveFile(path) && ForceRemoveFile(QString()));
+        QVERIFY(ForceRemoveFile(path, test::Told()) && ForceRemoveFile(QString(), test::Told()));
         QCOMPARE(Texts(), QStringList());
     }
 
@@ -100,16 +101,17 @@ class TestUtil : public test::TestCase {
     void buildDirTree() {
         QFETCH(QString, relative);
         const QString root = Env().Root();
-        QVERIFY(BuildDirTree(root + relative));
-        QVERIFY(BuildDirTree(root + relative));
+        QVERIFY(BuildDirTree(root + relative, test::Told()));
+        QVERIFY(BuildDirTree(root + relative, test::Told()));
         QVERIFY(QFileInfo(root + relative.replace(u'\\', u'/')).isDir());
     }
 
     void buildDirTreeOnShares() {
         const QString root = Env().Root();
         // "\\host\share\n\k" names /host/share/n/k here: the temporary folder is host and share.
-        QVERIFY(BuildDirTree(u"\\\\"_s + root.mid(1).replace(QLatin1Char('/'), QLatin1Char('\\')) +
-                             u"\\n\\k"_s));
+        QVERIFY(BuildDirTree(
+            u"\\\\"_s + root.mid(1).replace(QLatin1Char('/'), QLatin1Char('\\')) + u"\\n\\k"_s,
+            test::Told()));
         QVERIFY(QFileInfo(root + u"/n/k"_s).isDir());
     }
 
@@ -117,7 +119,7 @@ class TestUtil : public test::TestCase {
         const QString root = Env().Root();
         const QString server = u"zv-no-server-"_s + QFileInfo(root).fileName();
         const QString network = u"\\\\"_s + server + u"\\share\\a"_s;
-        QVERIFY(!BuildDirTree(network));
+        QVERIFY(!BuildDirTree(network, test::Told()));
         QVERIFY(!QFileInfo::exists(QLatin1Char('/') + server));
         // Each level below the server is tried and reported; the server itself never is.
         const QString report = u"76-BuildDirTree-Path not found\r\n"_s + network +
@@ -142,19 +144,19 @@ class TestUtil : public test::TestCase {
         QFETCH(QString, activeAfter);
         QFETCH(int, loads);
         FakeKeyboard& keyboard = InstallFakeKeyboard();
-        QCOMPARE(SetKbLayout(requested), result);
+        QCOMPARE(SetKbLayout(requested, test::Told()), result);
         QCOMPARE(keyboard.active, activeAfter);
         QCOMPARE(keyboard.loads, loads);
     }
 
     void hebrewSwitchAndFailure() {
         FakeKeyboard& keyboard = InstallFakeKeyboard();
-        SetKbHebrew(true);
+        SetKbHebrew(true, test::Told());
         QCOMPARE(keyboard.active, u"0000040D"_s);
-        SetKbHebrew(false);
+        SetKbHebrew(false, test::Told());
         QCOMPARE(keyboard.active, u"00000409"_s);
         keyboard.failing = true;
-        QVERIFY(!SetKbLayout(u"0000040D"_s));
+        QVERIFY(!SetKbLayout(u"0000040D"_s, test::Told()));
         QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
     }
 
@@ -162,20 +164,20 @@ class TestUtil : public test::TestCase {
     // box and its text box); the program's end gives back the user's layout.
     void hebrewFieldsGiveLayoutBack() {
         FakeKeyboard& keyboard = InstallFakeKeyboard();
-        EnterHebrewField();
-        EnterHebrewField();
+        EnterHebrewField(test::Told());
+        EnterHebrewField(test::Told());
         QCOMPARE(keyboard.active, u"0000040D"_s);
-        LeaveHebrewField();
+        LeaveHebrewField(test::Told());
         QCOMPARE(keyboard.active, u"00000409"_s);
-        LeaveHebrewField();
+        LeaveHebrewField(test::Told());
         QCOMPARE(keyboard.active, u"00000409"_s);
-        EnterHebrewField();
-        RestoreUserKbLayout();
+        EnterHebrewField(test::Told());
+        RestoreUserKbLayout(test::Told());
         QCOMPARE(keyboard.active, u"00000409"_s);
         // A layout that cannot be read is reported once, and nothing is given back for it.
         keyboard.failing = true;
-        EnterHebrewField();
-        LeaveHebrewField();
+        EnterHebrewField(test::Told());
+        LeaveHebrewField(test::Told());
         QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
     }
 
