@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <optional>
 
 #include "fuzz_support.h"
 #include "util/settings_store.h"
@@ -16,14 +18,14 @@ QTemporaryDir& Scratch() {
     return dir;
 }
 
-// A name as the add-in passes them: no blanks around it, nothing the file's syntax uses.
+// A name as the add-in passes them: printable, no blanks, nothing the file's syntax uses.
 bool PlainName(const QString& name) {
     if (name.isEmpty() || name != name.trimmed()) {
         return false;
     }
     for (const QChar c : name) {
         if (c == u'[' || c == u']' || c == u'=' || c == u';' || c == u'#' || c == u'\r' ||
-            c == u'\n' || c.isSpace()) {
+            c == u'\n' || c.isSpace() || !c.isPrint()) {
             return false;
         }
     }
@@ -43,6 +45,36 @@ bool IsAscii(const QString& text) {
         }
     }
     return true;
+}
+
+// A file Notepad saved as "Unicode" keeps its lines in characters, not bytes: a 0x0A byte
+// inside a character is no line break. Nothing when the file has no UTF-16 mark; empty when
+// it has one but is no text Notepad saved, which cannot be kept as it was.
+std::optional<QString> Utf16Text(const QByteArray& bytes) {
+    const bool little = bytes.startsWith("\xFF\xFE");
+    if (!little && !bytes.startsWith("\xFE\xFF")) {
+        return std::nullopt;
+    }
+    QStringDecoder decoder(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes.mid(2));
+    // Notepad writes no NUL character; a file with one is no text it saved.
+    return decoder.hasError() || !text.isValidUtf16() || text.contains(QChar(0)) ? QString() : text;
+}
+
+// Whether what differs between the two, past their common start and end, spans a line break.
+template <typename Text>
+bool MoreThanOneLineChanged(const Text& before, const Text& after) {
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    return before.mid(prefix, before.size() - prefix - suffix).contains('\n');
 }
 
 }  // namespace
@@ -67,7 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString& section = fields.at(0);
     const QString& key = fields.at(1);
     const QString value = fields.at(2).trimmed();
-    if (!PlainName(section) || !PlainName(key) || value.contains(u'\r')) {
+    // Values are typed or made by the add-in: no control characters.
+    if (!PlainName(section) || !PlainName(key) ||
+        std::any_of(value.begin(), value.end(), [](QChar c) { return !c.isPrint(); })) {
         return 0;
     }
 
@@ -94,16 +128,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!IsUtf8(before) && !IsAscii(section + key + value)) {
         return 0;
     }
-    qsizetype prefix = 0;
-    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
-        ++prefix;
+    const std::optional<QString> unicode = Utf16Text(before);
+    if (unicode && unicode->isEmpty()) {
+        return 0;
     }
-    qsizetype suffix = 0;
-    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
-           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
-        ++suffix;
-    }
-    if (before.mid(prefix, before.size() - prefix - suffix).contains('\n')) {
+    if (unicode ? MoreThanOneLineChanged(*unicode, Utf16Text(after).value_or(QString()))
+                : MoreThanOneLineChanged(before, after)) {
         zv::fuzz::Fail("a save changes one line only", QString::fromLatin1(after.toHex(' ')));
     }
     if (IsUtf8(after) == IsUtf8(before) &&
