@@ -282,6 +282,7 @@ e2e_geometry() {
 }
 
 e2e_screenshot() {
+    mkdir -p "$(dirname "$1")"
     import -window root "$1"
 }
 
