@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "data/connection.h"
+#include "data/sql_parts.h"
 #include "data/values.h"
 
 namespace zv {
@@ -296,7 +297,7 @@ struct Recordset::Impl {
         QStringList columns;
         QVariantList values;
         Assigned(columns, values);
-        const QString marks = QStringList(columns.size(), QStringLiteral("?")).join(u", ");
+        const QString marks = Placeholders(columns.size());
         QString sql = QStringLiteral("INSERT INTO ") + TableInSql();
         sql += columns.isEmpty() ? QStringLiteral(" DEFAULT VALUES")
                                  : QStringLiteral(" (") + columns.join(u", ") +

@@ -85,4 +85,8 @@ qsizetype SqlLiteralEnd(const QString& sql, qsizetype open) {
     return n;
 }
 
+QString Placeholders(qsizetype count) {
+    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
+}
+
 }  // namespace zv

@@ -14,5 +14,7 @@ bool IsSqlWordChar(QChar c);
 // Past the end of the string literal whose apostrophe is at open ('' inside stands for one);
 // the text's end when it is not closed.
 qsizetype SqlLiteralEnd(const QString& sql, qsizetype open);
+// "?,?,?": the placeholders of a list of count bound values.
+QString Placeholders(qsizetype count);
 
 }  // namespace zv

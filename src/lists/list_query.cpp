@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include "data/sql_parts.h"
 #include "data/values.h"
 #include "lists/search_index.h"
 
@@ -106,9 +107,8 @@ QString ListQuery::FirstRowsText(int count) const {
 }
 
 QString ListQuery::RowsText(size_t count) const {
-    const QStringList marks(static_cast<qsizetype>(count), QStringLiteral("?"));
     return QStringLiteral("SELECT * FROM [%1] WHERE [%2] IN (%3)")
-        .arg(table, key, marks.join(QLatin1Char(',')));
+        .arg(table, key, Placeholders(static_cast<qsizetype>(count)));
 }
 
 ListQuery ClientListQuery(bool server, const QString& text, bool indexed) {

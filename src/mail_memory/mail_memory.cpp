@@ -9,6 +9,7 @@
 #include <set>
 
 #include "data/database.h"
+#include "data/sql_parts.h"
 #include "data/values.h"
 #include "lists/list_query.h"
 #include "startup/settings.h"
@@ -42,10 +43,6 @@ QDateTime FromStamp(const QVariant& value) {
     QDateTime t = QDateTime::fromString(value.toString(), kStamp);
     t.setTimeZone(QTimeZone::utc());
     return t;
-}
-
-QString Marks(qsizetype count) {
-    return QStringList(count, QStringLiteral("?")).join(QLatin1Char(','));
 }
 
 QString ShortDate(const QDateTime& when) {
@@ -158,11 +155,11 @@ class Ranking {
         QStringList conditions;
         QVariantList values;
         if (!answered.isEmpty()) {
-            conditions << QStringLiteral("MESSAGE_ID IN (%1)").arg(Marks(answered.size()));
+            conditions << QStringLiteral("MESSAGE_ID IN (%1)").arg(Placeholders(answered.size()));
             conditions << QStringLiteral(
                               "ID IN (SELECT MAIL_ID FROM ZVF_MAIL_REF WHERE REF IN "
                               "(%1))")
-                              .arg(Marks(answered.size()));
+                              .arg(Placeholders(answered.size()));
             for (int twice = 0; twice < 2; ++twice) {
                 for (const QString& id : answered) {
                     values << id;
@@ -249,7 +246,7 @@ class Ranking {
         }
         QSqlQuery q = docs_.Query(QStringLiteral("SELECT ADDRESS, CLIENT_NUM, TIK, TIMES, LAST_ON "
                                                  "FROM ZVF_MAIL_PEER WHERE ADDRESS IN (%1)")
-                                      .arg(Marks(addresses.size())),
+                                      .arg(Placeholders(addresses.size())),
                                   values);
         struct Row {
             MailTarget target;
@@ -284,7 +281,7 @@ class Ranking {
         const QStringList domains = Domains(addresses);
         QSqlQuery d = docs_.Query(QStringLiteral("SELECT ADDRESS, SUM(TIMES) FROM ZVF_MAIL_PEER "
                                                  "WHERE ADDRESS IN (%1) GROUP BY ADDRESS")
-                                      .arg(Marks(domains.size())),
+                                      .arg(Placeholders(domains.size())),
                                   QVariantList(domains.begin(), domains.end()));
         while (d.next()) {
             filings[d.value(0).toString()] = d.value(1).toLongLong();
