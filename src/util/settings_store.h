@@ -21,5 +21,10 @@ QString GetSetting(const QString& app, const QString& section, const QString& ke
 // Whether the value was stored.
 bool SaveSetting(const QString& app, const QString& section, const QString& key,
                  const QString& value);
+// Whether the application has a store at all (a file, or any value under its registry key).
+bool SettingsStoreExists(const QString& app);
+// Copies the whole store beside it, as the store of the application "<app>.<suffix>"; where
+// the copy is, or an empty text when it failed.
+QString CopySettingsStore(const QString& app, const QString& suffix);
 
 }  // namespace zv

@@ -228,4 +228,13 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+bool SettingsStoreExists(const QString& app) {
+    return QFileInfo::exists(SettingsStoreFile(app));
+}
+
+QString CopySettingsStore(const QString& app, const QString& suffix) {
+    const QString copy = SettingsStoreFile(app + QLatin1Char('.') + suffix);
+    return QFile::copy(SettingsStoreFile(app), copy) ? copy : QString();
+}
+
 }  // namespace zv

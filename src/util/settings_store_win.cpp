@@ -28,4 +28,19 @@ bool SaveSetting(const QString& app, const QString& section, const QString& key,
     return store.status() == QSettings::NoError;
 }
 
+bool SettingsStoreExists(const QString& app) {
+    return !QSettings(SettingsStoreFile(app), QSettings::NativeFormat).allKeys().isEmpty();
+}
+
+QString CopySettingsStore(const QString& app, const QString& suffix) {
+    const QSettings store(SettingsStoreFile(app), QSettings::NativeFormat);
+    const QString where = SettingsStoreFile(app + QLatin1Char('.') + suffix);
+    QSettings copy(where, QSettings::NativeFormat);
+    for (const QString& key : store.allKeys()) {
+        copy.setValue(key, store.value(key));
+    }
+    copy.sync();
+    return copy.status() == QSettings::NoError ? where : QString();
+}
+
 }  // namespace zv

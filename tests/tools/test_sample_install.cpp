@@ -242,8 +242,7 @@ class TestSampleInstall : public QObject {
         made = Run(tool, second + QStringList{u"--force"_s}, env.ProgramEnvironment());
         QCOMPARE(made.code, 0);
         QCOMPARE(made.out, QString());
-        const QStringList copies =
-            QDir(QFileInfo(store).path()).entryList({QFileInfo(store).fileName() + u".*"_s});
+        const QStringList copies = QDir(QFileInfo(store).path()).entryList({u"kavex32.*.ini"_s});
         QCOMPARE(copies.size(), 1);
         const QString copy = QFileInfo(store).path() + QLatin1Char('/') + copies.front();
         QCOMPARE(test::ReadFile(copy), QString::fromLatin1(mine));
@@ -275,7 +274,7 @@ class TestSampleInstall : public QObject {
         const QString file = env.Root() + u"/afile"_s;
         QVERIFY(test::WriteFile(file, "a file"));
         const QString store = SettingsStoreFile(u"Kavex32"_s);
-        QVERIFY(test::WriteFile(store, "[General]\nMainPath=/srv/office\n"));
+        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, u"/srv/office"_s));
         const QString path = env.Root() + QLatin1Char('/') + dir;
 
         const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), QStringList{path} + options,
@@ -285,7 +284,7 @@ class TestSampleInstall : public QObject {
                  qPrintable(r.err));
         QVERIFY2(!r.err.contains(u"settings store per user"_s), qPrintable(r.err));
         QCOMPARE(test::ReadFile(file), u"a file"_s);
-        QCOMPARE(test::ReadFile(store), u"[General]\nMainPath=/srv/office\n"_s);
+        QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), u"/srv/office"_s);
         QCOMPARE(QDir(env.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{u"afile"_s, u"config"_s, u"localappdata"_s}));
     }

@@ -285,7 +285,9 @@ class TestIniFiles : public test::TestCase {
     // The store as the program uses it, whatever holds it (the registry on Windows): one value
     // changed, the others read as they were.
     void storeOneValueChanged() {
+        QVERIFY(!SettingsStoreExists(u"Kavex32"_s));
         QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, u"D:\\Data"_s));
+        QVERIFY(SettingsStoreExists(u"KAVEX32"_s));
         QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, u"עו\"ד דנה כהן"_s));
         QVERIFY(SaveSetting(u"Kavex32"_s, u"Grid"_s, u"AddInOnLakTik"_s, u"0"_s));
         QVERIFY(SaveSetting(u"KAVEX32"_s, u"GENERAL"_s, u"myusername"_s, u"כהן; לוי, שות'"_s));
@@ -293,6 +295,14 @@ class TestIniFiles : public test::TestCase {
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), u"D:\\Data"_s);
         QCOMPARE(GetSetting(u"Kavex32"_s, u"Grid"_s, u"AddInOnLakTik"_s), u"0"_s);
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"AddInOnLakTik"_s, u"none"_s), u"none"_s);
+
+        // The copy kept before the sample tool writes over a user's store holds all of it.
+        QVERIFY(!CopySettingsStore(u"Kavex32"_s, u"2026-12-08-093000"_s).isEmpty());
+        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, u"/srv/sample"_s));
+        const QString copy = u"Kavex32.2026-12-08-093000"_s;
+        QCOMPARE(GetSetting(copy, u"General"_s, u"MainPath"_s), u"D:\\Data"_s);
+        QCOMPARE(GetSetting(copy, u"General"_s, u"MyUserName"_s), u"כהן; לוי, שות'"_s);
+        QCOMPARE(GetSetting(copy, u"Grid"_s, u"AddInOnLakTik"_s), u"0"_s);
     }
 
     void storeFileLocation() {

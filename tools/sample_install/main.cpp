@@ -60,15 +60,16 @@ QStringList UseOwnStore(const QString& dir) {
 
 // The user's own store, about to receive the sample's settings, copied aside under the
 // date and time; empty when there is none.
-QString KeepStore(const QString& store) {
-    if (!QFileInfo::exists(store)) {
+QString KeepStore() {
+    const QString app = QStringLiteral("Kavex32");
+    if (!zv::SettingsStoreExists(app)) {
         return {};
     }
-    const QString copy = store + QLatin1Char('.') +
-                         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
-    if (!QFile::copy(store, copy)) {
-        throw std::runtime_error("cannot copy " + store.toStdString() + " to " +
-                                 copy.toStdString());
+    const QString copy = zv::CopySettingsStore(
+        app, QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+    if (copy.isEmpty()) {
+        throw std::runtime_error("cannot keep a copy of " +
+                                 zv::SettingsStoreFile(app).toStdString());
     }
     return copy;
 }
@@ -156,7 +157,7 @@ int main(int argc, char** argv) {
         Say(QStringLiteral("%1 is a file, not a folder; nothing was changed").arg(dir));
         return 1;
     }
-    if (makeDefault && !force && QFileInfo::exists(store)) {
+    if (makeDefault && !force && zv::SettingsStoreExists(QStringLiteral("Kavex32"))) {
         Say(QStringLiteral("your settings store %1 exists; nothing was changed. --force would "
                            "replace its MainPath, MyUserName, MyUser, VolnaGlobNum and LNUM, "
                            "keeping a dated copy of it")
@@ -190,7 +191,7 @@ int main(int argc, char** argv) {
     try {
         zv::MakeSampleFolder(dir);
         if (makeDefault) {
-            const QString copy = KeepStore(store);
+            const QString copy = KeepStore();
             if (!copy.isEmpty()) {
                 Say(QStringLiteral("your settings store %1 is kept as %2").arg(store, copy));
             }
