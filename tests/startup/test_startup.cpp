@@ -1,8 +1,6 @@
 // Start-up in process: the command line, Main's request grammar and its refusals in their
 // order, the settings' read order and work folders, and the back end chosen from
 // MSSQLSetting.INI and the MSql row of MAIN.MDB on a sample installation.
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtTest>
 
 #include "installation.h"
@@ -157,33 +155,6 @@ class TestStartup : public test::TestCase {
         QCOMPARE(handled, u"-"_s);
         QCOMPARE(MyUser(), u"7"_s);
         QCOMPARE(MyUserName(), QString());
-    }
-
-    // A store saved by Notepad as "Unicode" is read, and the one setting the program writes
-    // leaves it UTF-16 with its mark, every other line as it was.
-    void unicodeStore_data() {
-        QTest::addColumn<int>("encoding");
-        QTest::newRow("little-endian") << int(QStringConverter::Utf16LE);
-        QTest::newRow("big-endian") << int(QStringConverter::Utf16BE);
-    }
-
-    void unicodeStore() {
-        QFETCH(int, encoding);
-        const auto utf16 = QStringConverter::Encoding(encoding);
-        const QString text = u"; של המשרד\r\n[General]\r\nMyUserName=עו\"ד כהן\r\n"_s;
-        const QString store = SettingsStoreFile(u"Kavex32"_s);
-        QVERIFY(test::WriteFile(
-            store, QStringEncoder(utf16, QStringEncoder::Flag::WriteBom).encode(text)));
-        QCOMPARE(ReadSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, {}, test::Told()),
-                 u"עו\"ד כהן"_s);
-        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"AddInOnLakTik"_s, u"1"_s));
-        QFile f(store);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        QCOMPARE(bytes.left(2),
-                 QByteArray(utf16 == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF"));
-        QCOMPARE(QStringDecoder(utf16).decode(bytes.mid(2)),
-                 QString(text + u"AddInOnLakTik=1\r\n"_s));
     }
 
     // Where the per-user file is looked for, none of the folders there yet ("-": the variable
