@@ -59,31 +59,57 @@ QString Flags() {
 class TestStartup : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    // Expected: "help", or the request bytes after "batch " when --batch was given; "error" would
-    // be a usage error (an unknown option is tried on the built program).
+    // Expected: "help"; the request bytes, after "batch" and the client when --batch was given;
+    // or "error: " and the usage error (an unknown option is tried on the built program).
     void options_data() {
         QTest::addColumn<QList<QByteArray>>("args");
         QTest::addColumn<QByteArray>("expected");
         using L = QList<QByteArray>;
+        const auto refused = [](const char* name, L args, const char* error) {
+            QTest::newRow(name) << L{"--batch", "--client", "1"} + args + L{"1\xA5p\xA5n"}
+                                << "error: " + QByteArray(error);
+        };
         QTest::newRow("request only")
             << L{"1\xA5/t/a.doc\xA5x"} << QByteArray("1\xA5/t/a.doc\xA5x");
         QTest::newRow("split request joined")
             << L{"--batch", "--client", "1001", "1\xA5/t/my", "file.doc\xA5x"}
-            << QByteArray("batch 1\xA5/t/my file.doc\xA5x");
+            << QByteArray("batch 1001 1\xA5/t/my file.doc\xA5x");
         QTest::newRow("options end at the request")
             << L{"1\xA5p\xA5n", "--batch"} << QByteArray("1\xA5p\xA5n --batch");
         QTest::newRow("double dash") << L{"--batch", "--client", "1001", "--", "-1\xA5p\xA5n"}
-                                     << QByteArray("batch -1\xA5p\xA5n");
+                                     << QByteArray("batch 1001 -1\xA5p\xA5n");
+        QTest::newRow("client after an equals sign")
+            << L{"--batch", "--client=1001", "1\xA5p\xA5n"} << QByteArray("batch 1001 1\xA5p\xA5n");
         QTest::newRow("help") << L{"--help"} << QByteArray("help");
+        QTest::newRow("filing options without --batch")
+            << L{"--client", "1", "1\xA5p\xA5n"}
+            << QByteArray("error: the filing options need --batch");
+        QTest::newRow("no value") << L{"--batch", "--client"}
+                                  << QByteArray("error: --client needs a value");
+        refused("no such date", {"--created", "31-02-2026"}, "not a date DD-MM-YYYY: 31-02-2026");
+        refused("reminder without a time", {"--reminder", "01-01-2027"},
+                "not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027");
+        refused("popup without a reminder", {"--popup"}, "--popup needs --reminder");
+        refused("name and number", {"--name", "a", "--number"},
+                "--name and --number exclude each other");
+        refused("origin not a number", {"--origin", "x"}, "not a number: x");
+        refused("unknown clash answer", {"--on-clash", "rename"},
+                "--on-clash takes skip or overwrite, not: rename");
+        refused("suggest with a client", {"--suggest"},
+                "--suggest files nothing: it takes no --client or --case");
+        refused("auto with a case", {"--client", "auto", "--case", "2"},
+                "--client auto takes no --case");
     }
 
     void options() {
         QFETCH(QList<QByteArray>, args);
         QFETCH(QByteArray, expected);
         const CommandLine cl = ParseCommandLine(args);
-        const QByteArray found = !cl.error.isEmpty() ? QByteArray("error")
+        const QByteArray found = !cl.error.isEmpty() ? "error: " + cl.error.toUtf8()
                                  : cl.help           ? QByteArray("help")
-                                                     : (cl.batch ? "batch " : "") + cl.request;
+                                 : cl.batch
+                                     ? "batch " + cl.filing.client.toUtf8() + ' ' + cl.request
+                                     : cl.request;
         QCOMPARE(found, expected);
     }
 
