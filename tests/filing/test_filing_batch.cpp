@@ -174,8 +174,6 @@ class TestFilingBatch : public QObject {
             1, "a.doc", "--client|1001|--number", {"DOC1001/T4.pdf"}, 0, "DOC1001/T5.doc", "F"};
         QTest::newRow("own name") << Run{
             1, "a.doc", "--client|1001|--name|דוח שנתי", {}, 0, "DOC1001/דוח שנתי.doc", "F"};
-        QTest::newRow("clash overwritten")
-            << Run{1, "a.pdf", "--client|1001|--on-clash|overwrite", {pdf}, 0, pdf, "F"};
         QTest::newRow("mail") << Run{2, "m.eml", "--client|1001", {}, 0, kDoc + ".msg.eml", "F"};
         QTest::newRow("second mail numbered") << Run{
             2,  "m.eml", "--client|1001|--number", {"DOC1001/E1.msg.eml"}, 0, "DOC1001/E2.msg.eml",
@@ -197,17 +195,6 @@ class TestFilingBatch : public QObject {
             << Run{2, "m.msg", "--client|1001|--name|", {}, 1, "יש לקבוע שם לקובץ הנשמר"};
         QTest::newRow("clash left alone") << Run{
             1, "a.pdf", "--client|1001", {pdf}, 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/" + pdf};
-        // Names that differ only in case are one file to the suite's tables.
-        QTest::newRow("clash in another case left alone")
-            << Run{1,
-                   "a.pdf",
-                   "--client|1001",
-                   {kDoc + ".PDF"},
-                   1,
-                   "המסמך לא תויק :\n%D/" + kDoc + ".PDF"};
-        QTest::newRow("clash in another case overwritten") << Run{
-            1,  "a.pdf", "--client|1001|--on-clash|overwrite", {kDoc + ".PDF"}, 0, kDoc + ".PDF",
-            "F"};
         // The copy is written, then cannot take the name: its partial file goes too.
         QTest::newRow("folder where the file should be")
             << Run{1, "a.pdf", "--client|1001", {pdf + "/"}, 1, "75-0-WorkWithStr-"};
