@@ -85,28 +85,40 @@ class TestGDate : public test::TestCase {
         QCOMPARE(g.Text(), expected.toString(u"dd-MM-yyyy"_s));
     }
 
-    // Each typed text goes into a box holding 10-01-2024, then Enter. A good date lets Enter go
-    // on to the window's default button; a bad date is reported and, unless the owner's
-    // handler says otherwise, the date held before comes back.
+    // Each typed text goes into a box holding 10-01-2024, then Enter. A good date, typed as
+    // people type it, is shown in the box's own format and lets Enter go on to the window's
+    // default button; a bad date is reported and, unless the owner's handler says otherwise,
+    // the date held before comes back.
     void typedDates_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");  // empty: accepted
         QTest::addColumn<bool>("restore");
-        QTest::newRow("good") << u"15062021"_s << QString() << true;
-        QTest::newRow("no such day")
-            << u"31022020"_s << kInvalidText + Iso(u"31-02-2020"_s) << true;
-        QTest::newRow("no month") << u"01"_s << kInvalidText + Iso(u"01-__-____"_s) << true;
-        QTest::newRow("three-digit year")
-            << u"1.1.202"_s << kInvalidText + Iso(u"01-01-202_"_s) << true;
-        QTest::newRow("before range") << u"31121899"_s << kRangeText + Iso(u"31-12-1899"_s) << true;
-        QTest::newRow("after range") << u"01012100"_s << kRangeText + Iso(u"01-01-2100"_s) << true;
-        QTest::newRow("kept after bad date")
-            << u"30022024"_s << kInvalidText + Iso(u"30-02-2024"_s) << false;
+        QTest::addColumn<QString>("shown");
+        const auto row = [](const char* name, const QString& typed, const QString& shown,
+                            const QString& message = {}, bool restore = true) {
+            QTest::newRow(name) << typed << message << restore << shown;
+        };
+        row("good", u"15062021"_s, u"15-06-2021"_s);
+        row("d.m.yyyy", u"5.12.2026"_s, u"05-12-2026"_s);
+        row("dd/mm/yy", u"05/12/26"_s, u"05-12-2026"_s);
+        row("d-m: this year", u"5-3"_s, u"05-03-2026"_s);
+        row("yy 30 is 1930", u"1.1.30"_s, u"01-01-1930"_s);
+        row("yy 29 is 2029", u"31.12.29"_s, u"31-12-2029"_s);
+        row("digits only", u"0712"_s, u"07-12-2026"_s);
+        const QString before = u"10-01-2024"_s;
+        row("no such day", u"31022020"_s, before, kInvalidText + Iso(u"31-02-2020"_s));
+        row("no month", u"01"_s, before, kInvalidText + Iso(u"01-__-____"_s));
+        row("three-digit year", u"1.1.202"_s, before, kInvalidText + Iso(u"01-01-202_"_s));
+        row("before range", u"31121899"_s, before, kRangeText + Iso(u"31-12-1899"_s));
+        row("after range", u"01012100"_s, before, kRangeText + Iso(u"01-01-2100"_s));
+        row("kept after bad date", u"30022024"_s, u"30-02-2024"_s,
+            kInvalidText + Iso(u"30-02-2024"_s), false);
     }
     void typedDates() {
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QFETCH(bool, restore);
+        QFETCH(QString, shown);
         QDialog dialog;
         GDate& g = *new GDate(&dialog);
         auto* ok = new QPushButton(u"OK"_s, &dialog);
@@ -130,38 +142,17 @@ class TestGDate : public test::TestCase {
         QTest::keyClick(&EditOf(g), Qt::Key_Return);
         QCOMPARE(Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(clicked.count(), message.isEmpty() ? 1 : 0);
+        QCOMPARE(g.Text(), shown);
         if (message.isEmpty()) {
-            QCOMPARE(g.date(), QDate(2021, 6, 15));
+            QCOMPARE(g.date(), QDate::fromString(shown, u"dd-MM-yyyy"_s));
             return;
         }
         QCOMPARE(Ui().Messages()[0].style, int(vbExclamation));
         QCOMPARE(Ui().Messages()[0].title, AppTitle());
         QCOMPARE(range, message.startsWith(kRangeText) ? 1 : 0);
         QCOMPARE(range + invalid, 1);
-        QCOMPARE(g.Text(), restore ? u"10-01-2024"_s : message.chopped(1).right(10));
         QCOMPARE(g.Value(), restore ? QVariant(QDate(2024, 1, 10)) : QVariant(0));
         Ui().Clear();
-    }
-
-    // Dates typed as people type them, shown in the box's own format once checked.
-    void shortForms_data() {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("d.m.yyyy") << u"5.12.2026"_s << u"05-12-2026"_s;
-        QTest::newRow("dd/mm/yy") << u"05/12/26"_s << u"05-12-2026"_s;
-        QTest::newRow("d-m: this year") << u"5-3"_s << u"05-03-2026"_s;
-        QTest::newRow("yy 30 is 1930") << u"1.1.30"_s << u"01-01-1930"_s;
-        QTest::newRow("yy 29 is 2029") << u"31.12.29"_s << u"31-12-2029"_s;
-        QTest::newRow("digits only") << u"0712"_s << u"07-12-2026"_s;
-    }
-    void shortForms() {
-        QFETCH(QString, typed);
-        QFETCH(QString, shown);
-        GDate g;
-        Type(g, typed);
-        QTest::keyClick(&EditOf(g), Qt::Key_Return);
-        QCOMPARE(g.Text(), shown);
-        QCOMPARE(g.date(), QDate::fromString(shown, u"dd-MM-yyyy"_s));
     }
 
     void invalidCharacters() {

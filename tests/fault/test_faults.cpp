@@ -2,11 +2,12 @@
 // settings fail in turn. A filing that cannot complete leaves the source in place, nothing
 // added to the archive or its tables, and one message to the user; one that can complete
 // (a garbage server login file) files the document whole.
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
+#include "database_session.h"
 #include "filing_dialog/frm_get_doc_det.h"
 #include "filing_fixture.h"
 #include "test_files.h"
@@ -95,16 +96,15 @@ void TestFaults::withDialog() {
     const QStringList before = f.State();
 
     // The fault strikes while the dialog is open, after it loaded.
-    QProcess lock;  // a sqlite3 shell holding an exclusive lock on MDOCS.MDB
+    std::optional<DatabaseSession> lock;  // holding an exclusive lock on MDOCS.MDB
     QueueFilingDialog(f.Ui(), {.reminderTime = u"10:00"_s, .popup = true}, [&](FrmGetDocDet&) {
         if (fault == DocsDbMissing) {
             QVERIFY(QFile::rename(mdocs, aside));
         } else if (fault == DocsDbImmutable) {
             unwritable = std::make_unique<Unwritable>(mdocs);
         } else if (fault == DocsDbLocked) {
-            lock.start(u"sqlite3"_s, {mdocs});
-            lock.write("BEGIN EXCLUSIVE;\nSELECT 'locked';\n");
-            QVERIFY(lock.waitForReadyRead(10000) && lock.readAll().contains("locked"));
+            lock.emplace(f.DataDir(), u"MDOCS"_s, false);
+            QVERIFY(lock->Run("BEGIN EXCLUSIVE;"));
         } else if (fault == SourceDeleted || fault == SourceIsFolder) {
             QVERIFY(QFile::remove(source));
             QVERIFY(fault == SourceDeleted || QDir().mkpath(source));
@@ -127,9 +127,7 @@ void TestFaults::withDialog() {
         QVERIFY2(!QFile::exists(mdocs), "a missing database was created empty");
         QVERIFY(QFile::rename(aside, mdocs));
     }
-    lock.write("ROLLBACK;\n.quit\n");
-    lock.closeWriteChannel();
-    lock.waitForFinished(10000);
+    lock.reset();
     unwritable.reset();
     QCOMPARE(f.State(), before);
     QCOMPARE(Content(source), sourceGone ? QByteArray() : QByteArray("document"));

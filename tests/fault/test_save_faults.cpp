@@ -2,17 +2,14 @@
 // office (the sqlite3 shell, psql) holds a database, or the disk is full, while the built
 // program files with --batch: a document is reported filed only when its row is committed,
 // and filed without its reminders (exit 3) only when its row is, and they are not.
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <QProcess>
 #include <QtTest>
-#include <memory>
+#include <optional>
 
+#include "database_session.h"
 #include "filing_fixture.h"
-#include "test_files.h"
+#include "other_file_system.h"
 #include "test_server.h"
-#include "util/state.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -23,46 +20,6 @@ namespace {
 const QString kSaved = u"הקובץ נשמר לכתובת המבוקשת\n"_s;
 const QString kNotRecorded = u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :\n"_s;
 const QString kNoReminders = u"אך התזכורות שביקשת לא נשמרו ואינן קיימות במערכת :"_s;
-
-// A session of another program on one of the installation's databases: the sqlite3 shell
-// on its file, or psql on its server database. It runs what it is given and stays.
-class Session {
-  public:
-    Session(const FilingFixture& f, const QString& database) {
-        if (IsDocs()) {
-            p_.start(u"psql"_s, {"-X", "-q", "-h", qEnvironmentVariable("ZV_PG_HOST"), "-p",
-                                 qEnvironmentVariable("ZV_PG_PORT"), "-U", "postgres", "-d",
-                                 database + VolnaGlobNum()});
-        } else {
-            p_.start(u"sqlite3"_s, {f.DataDir() + '/' + database + u".MDB"_s});
-        }
-    }
-    ~Session() {
-        p_.closeWriteChannel();
-        if (!p_.waitForFinished(10000)) {
-            p_.kill();
-            p_.waitForFinished();
-        }
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    // Runs statements and waits until they have run.
-    bool Run(const QByteArray& statements) {
-        p_.write(statements + "\nSELECT 'ran';\n");
-        QByteArray out;
-        while (!out.contains("ran")) {
-            if (!p_.waitForReadyRead(10000)) {
-                return false;
-            }
-            out += p_.readAllStandardOutput();
-        }
-        return true;
-    }
-
-  private:
-    QProcess p_;
-};
 
 // Fills the file system of folder but for a few kilobytes; returns the filler's path.
 QString FillDisk(const QString& folder) {
@@ -90,7 +47,6 @@ class TestSaveFaults : public QObject {
     void fault();
     void diskFullUnderDocs();
     void sourceTakenWhileRemindersWait();
-    void oneRowForOneFile();
     void textTooLongForTheServer_data();
     void textTooLongForTheServer();
 };
@@ -155,13 +111,13 @@ void TestSaveFaults::fault() {
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
     }
     const QString source = f.Source(u"letter.pdf"_s);
-    std::unique_ptr<Session> session;
+    std::optional<DatabaseSession> session;
     if (!before.isEmpty()) {
-        QVERIFY(Session(f, database).Run(before.toUtf8()));
+        QVERIFY(DatabaseSession(f.DataDir(), database, ZV_SERVER).Run(before.toUtf8()));
     }
     const QStringList state = f.State();
     if (!held.isEmpty()) {
-        session = std::make_unique<Session>(f, database);
+        session.emplace(f.DataDir(), database, ZV_SERVER);
         QVERIFY(session->Run(held.toUtf8()));
     }
 
@@ -191,21 +147,18 @@ void TestSaveFaults::fault() {
 
 // The journal of MDOCS.MDB cannot be written: the row is not there, so neither is the file.
 void TestSaveFaults::diskFullUnderDocs() {
-    if (ZV_SERVER || ::geteuid() != 0) {
-        QSKIP("a small file system is mounted by root on the file databases");
+    if (ZV_SERVER) {
+        QSKIP("the file databases' journal is what does not fit");
     }
     FilingFixture f;
     const QString source = f.Source(u"letter.pdf"_s);
-    QTemporaryDir small;
-    QCOMPARE(::mount("tmpfs", QFile::encodeName(small.path()).constData(), "tmpfs", 0, "size=1m"),
-             0);
-    const auto unmount =
-        qScopeGuard([&] { ::umount2(QFile::encodeName(small.path()).constData(), MNT_DETACH); });
+    const OtherFileSystem small("size=1m");
+    ZV_REQUIRE_MACHINE(small.Mounted(), "a small file system is mounted by root");
     const QString mdocs = f.DataDir() + u"/MDOCS.MDB"_s;
-    QVERIFY(QFile::copy(mdocs, small.path() + u"/MDOCS.MDB"_s));
+    QVERIFY(QFile::copy(mdocs, small.Path() + u"/MDOCS.MDB"_s));
     QVERIFY(QFile::remove(mdocs));
-    QVERIFY(QFile::link(small.path() + u"/MDOCS.MDB"_s, mdocs));
-    FillDisk(small.path());
+    QVERIFY(QFile::link(small.Path() + u"/MDOCS.MDB"_s, mdocs));
+    FillDisk(small.Path());
     const QStringList state = f.State();
 
     const ProcessResult r = f.RunBatch({"--client", "1001"}, 1, source, u"letter"_s);
@@ -221,7 +174,7 @@ void TestSaveFaults::diskFullUnderDocs() {
 void TestSaveFaults::sourceTakenWhileRemindersWait() {
     FilingFixture f(ZV_SERVER);
     const QString source = f.Source(u"letter.pdf"_s);
-    Session bm(f, u"BM"_s);
+    DatabaseSession bm(f.DataDir(), u"BM"_s, ZV_SERVER);
     QVERIFY(bm.Run(ZV_SERVER ? "BEGIN; LOCK TABLE umemo IN ACCESS EXCLUSIVE MODE;"
                              : "BEGIN EXCLUSIVE;"));
     QProcess filer;
@@ -236,33 +189,6 @@ void TestSaveFaults::sourceTakenWhileRemindersWait() {
 
     QCOMPARE(QString::fromUtf8(filer.readAllStandardError()), kSaved);
     QCOMPARE(filer.exitCode(), 0);
-}
-
-// Filings of one target at one moment, each told to replace what is there: one file, one row.
-void TestSaveFaults::oneRowForOneFile() {
-    FilingFixture f(ZV_SERVER);
-    constexpr int n = 8;
-    const QString barrier = f.DataDir() + u"/../go"_s;
-    std::vector<std::unique_ptr<QProcess>> processes;
-    for (int i = 0; i < n; ++i) {
-        const QString source =
-            f.Source(u"same-%1.pdf"_s.arg(i), "document " + QByteArray::number(i));
-        QProcess& p = *processes.emplace_back(std::make_unique<QProcess>());
-        p.setProcessEnvironment(f.Environment());
-        p.start(u"/bin/sh"_s,
-                {"-c", "while [ ! -e \"$0\" ]; do sleep 0.005; done; exec \"$@\"", barrier,
-                 ZV_FILER, "--batch", "--client", "1001", "--name", "same", "--on-clash",
-                 "overwrite", FilingFixture::Request(1, source, u"same"_s)});
-        QVERIFY(p.waitForStarted(10000));
-    }
-    QVERIFY(WriteFile(barrier, {}));
-    for (auto& p : processes) {
-        QVERIFY(p->waitForFinished(60000));
-        QCOMPARE(p->exitCode(), 0);
-    }
-    const QList<QVariantMap> rows = f.DocsRows();
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.front()["FULLNAME"].toString(), FullName(u"DOC1001/same.pdf"_s));
 }
 
 void TestSaveFaults::textTooLongForTheServer_data() {

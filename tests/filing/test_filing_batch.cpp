@@ -1,13 +1,12 @@
-// Filing without a window: the batch options and the pipeline's own rules in process, then the
-// built program run with --batch as a script runs it, on a fresh sample installation per case: the
-// file, the rows, standard output and exit status.
+// Filing without a window: the pipeline's own rules in process, then the built program run
+// with --batch as a script runs it, on a fresh sample installation per case: the file, the
+// rows, standard output and exit status.
 #include <QFile>
 #include <QtTest>
 
 #include "filing/batch_filing.h"
 #include "filing/filing_request.h"
 #include "filing_fixture.h"
-#include "startup/command_line.h"
 #include "util/state.h"
 
 using namespace zv;
@@ -17,8 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 const QString kDoc = u"DOC1001/מכתב א"_s;  // the suggested name "מכתב: א", cleaned
-// A request as the suite passes it, for the option checks.
-const QByteArray kRequest = "1\xC2\xA5/in/x.doc\xC2\xA5x";
 
 // Files source as the confirmed dialog would, to DOC1001/מסמך with typed in the name box.
 QString FileInto(
@@ -64,44 +61,6 @@ class TestFilingBatch : public QObject {
         QFETCH(QString, path);
         QFETCH(QString, ext);
         QCOMPARE(ExtensionOf(path), ext);
-    }
-
-    void options() {
-        const CommandLine good = ParseCommandLine({"--batch", "--client=1001", kRequest});
-        QCOMPARE(good.error, QString());
-        QCOMPARE(good.filing.client, u"1001"_s);
-        QCOMPARE(good.request, kRequest);
-        QCOMPARE(ParseCommandLine({"--client", "1", kRequest}).error,
-                 u"the filing options need --batch"_s);
-        QCOMPARE(ParseCommandLine({"--batch", "--client"}).error, u"--client needs a value"_s);
-    }
-
-    void optionsRefused_data() {
-        using L = QList<QByteArray>;
-        QTest::addColumn<L>("args");
-        QTest::addColumn<QString>("error");
-        QTest::newRow("no such date")
-            << L{"--created", "31-02-2026"} << u"not a date DD-MM-YYYY: 31-02-2026"_s;
-        QTest::newRow("reminder without a time")
-            << L{"--reminder", "01-01-2027"}
-            << u"not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027"_s;
-        QTest::newRow("popup without a reminder") << L{"--popup"} << u"--popup needs --reminder"_s;
-        QTest::newRow("name and number")
-            << L{"--name", "a", "--number"} << u"--name and --number exclude each other"_s;
-        QTest::newRow("origin not a number") << L{"--origin", "x"} << u"not a number: x"_s;
-        QTest::newRow("unknown clash answer")
-            << L{"--on-clash", "rename"} << u"--on-clash takes skip or overwrite, not: rename"_s;
-        QTest::newRow("suggest with a client")
-            << L{"--suggest"} << u"--suggest files nothing: it takes no --client or --case"_s;
-        QTest::newRow("auto with a case")
-            << L{"--client", "auto", "--case", "2"} << u"--client auto takes no --case"_s;
-    }
-
-    void optionsRefused() {
-        using L = QList<QByteArray>;
-        QFETCH(L, args);
-        QFETCH(QString, error);
-        QCOMPARE(ParseCommandLine(L{"--batch", "--client", "1"} + args + L{kRequest}).error, error);
     }
 
     // The typed name of a mail becomes its file name, cleaned: it cannot lead out of the folder.
@@ -215,8 +174,6 @@ class TestFilingBatch : public QObject {
             1, "a.doc", "--client|1001|--number", {"DOC1001/T4.pdf"}, 0, "DOC1001/T5.doc", "F"};
         QTest::newRow("own name") << Run{
             1, "a.doc", "--client|1001|--name|דוח שנתי", {}, 0, "DOC1001/דוח שנתי.doc", "F"};
-        QTest::newRow("clash overwritten")
-            << Run{1, "a.pdf", "--client|1001|--on-clash|overwrite", {pdf}, 0, pdf, "F"};
         QTest::newRow("mail") << Run{2, "m.eml", "--client|1001", {}, 0, kDoc + ".msg.eml", "F"};
         QTest::newRow("second mail numbered") << Run{
             2,  "m.eml", "--client|1001|--number", {"DOC1001/E1.msg.eml"}, 0, "DOC1001/E2.msg.eml",
@@ -238,17 +195,6 @@ class TestFilingBatch : public QObject {
             << Run{2, "m.msg", "--client|1001|--name|", {}, 1, "יש לקבוע שם לקובץ הנשמר"};
         QTest::newRow("clash left alone") << Run{
             1, "a.pdf", "--client|1001", {pdf}, 1, "קיים קובץ בשם זה, המסמך לא תויק :\n%D/" + pdf};
-        // Names that differ only in case are one file to the suite's tables.
-        QTest::newRow("clash in another case left alone")
-            << Run{1,
-                   "a.pdf",
-                   "--client|1001",
-                   {kDoc + ".PDF"},
-                   1,
-                   "המסמך לא תויק :\n%D/" + kDoc + ".PDF"};
-        QTest::newRow("clash in another case overwritten") << Run{
-            1,  "a.pdf", "--client|1001|--on-clash|overwrite", {kDoc + ".PDF"}, 0, kDoc + ".PDF",
-            "F"};
         // The copy is written, then cannot take the name: its partial file goes too.
         QTest::newRow("folder where the file should be")
             << Run{1, "a.pdf", "--client|1001", {pdf + "/"}, 1, "75-0-WorkWithStr-"};

@@ -84,6 +84,7 @@ void TestFilingRaces::overwriteRace() {
         QVERIFY(i >= 0);
         const QList<QVariantMap> rows = f.DocsRows();
         QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0]["FULLNAME"].toString(), FullName(u"DOC1001/same.pdf"_s));
         QCOMPARE(rows[0]["TEUR"].toString(), u"desc %1"_s.arg(i));
         QCOMPARE(rows[0]["MEMODATE"].toDate(), day);
         QCOMPARE(rows[0]["MEMOHOUR"].toString(), u"09:%1"_s.arg(i, 2, 10, QLatin1Char('0')));

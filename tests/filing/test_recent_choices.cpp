@@ -83,6 +83,15 @@ class TestRecentChoices : public QObject {
         QCOMPARE(Fields(recent[1].labels), Fields(Chosen(f.Ui(), u"1002"_s, {})));
         QCOMPARE(Fields(recent[2].labels), Fields(Chosen(f.Ui(), u"1001"_s, u"2"_s)));
         QCOMPARE(RecentChoices(kUser, Told(), 2).size(), std::size_t(2));
+
+        // Ten at most, however many the user filed to.
+        for (int i = 1; i <= 12; ++i) {
+            Filed(kUser, 8 + i, QString::number(1000 + i), {});
+        }
+        const auto ten = RecentChoices(kUser, Told());
+        QCOMPARE(ten.size(), std::size_t(10));
+        QCOMPARE(ten.front().labels.lakNum, u"1012"_s);
+        QCOMPARE(ten.back().labels.lakNum, u"1003"_s);
     }
 
     // A user name and a client number that would end, widen or break a statement pasted
@@ -113,18 +122,6 @@ class TestRecentChoices : public QObject {
         QVERIFY(!ClientChoice(value).has_value());
         QCOMPARE(Rows(u"OFFICE"_s, u"SELECT * FROM CLIENT"_s).size(), clients);
         QCOMPARE(Rows(u"MDOCS"_s, u"SELECT * FROM DOCS"_s).size(), docs + 4);
-    }
-
-    // Ten at most, however many the user filed to.
-    void tenAtMost() {
-        FilingFixture f(kServer);
-        for (int i = 1; i <= 12; ++i) {
-            Filed(kUser, i, QString::number(1000 + i), {});
-        }
-        const auto recent = RecentChoices(kUser, Told());
-        QCOMPARE(recent.size(), std::size_t(10));
-        QCOMPARE(recent.front().labels.lakNum, u"1012"_s);
-        QCOMPARE(recent.back().labels.lakNum, u"1003"_s);
     }
 };
 

@@ -81,6 +81,8 @@ class TestFilingDialog : public QObject {
                u"INSERT INTO OFF_CODE (CODE, NUM, Teur) VALUES (20, 2, ' חוזה '), "
                "(20, 1, 'מכתב'), (20, 10, 'פסק דין')"_s);
         f.Exec(u"OFFICE"_s, u"INSERT INTO MTIK (ID, TEUR, SHOW) VALUES (3, NULL, 1)"_s);
+        // The folder view opens on MAILIN, made again when it is missing.
+        QDir(f.Docs() + u"/MAILIN"_s).removeRecursively();
         FrmGetDocDet& d = f.Load();
 
         QCOMPARE(Texts(f.Child<QComboBox>("CboTeur")), QStringList({"מכתב", "חוזה", "פסק דין"}));
@@ -102,6 +104,7 @@ class TestFilingDialog : public QObject {
         QCOMPARE(v.origin, std::optional<int>(1));
 
         const QString mailIn = f.Docs() + u"/MAILIN"_s;
+        QVERIFY(QFileInfo(mailIn).isDir());
         QVERIFY(f.Child<FolderView>("FolderView1").isHidden());
         QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath(), mailIn);
         QCOMPARE(f.Child<QLabel>("LDir").text(), mailIn);
@@ -159,17 +162,6 @@ class TestFilingDialog : public QObject {
         QCOMPARE(f.Child<QComboBox>("CboPartOf").count(), 0);
         QCOMPARE(f.Child<QComboBox>("CboDocBasic").count(), 0);
         QCOMPARE(f.Child<QLineEdit>("TxtMemoTime").text(), u"08:00"_s);
-    }
-
-    // The folder view opens on MAILIN, made again when it is missing.
-    void startFolder() {
-        DialogFixture f;
-        QDir(f.Docs() + u"/MAILIN"_s).removeRecursively();
-        FrmGetDocDet& d = f.Load();
-        QVERIFY(QFileInfo(f.Docs() + u"/MAILIN"_s).isDir());
-        const QString want = f.Docs() + u"/MAILIN"_s;
-        QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath(), want);
-        QCOMPARE(d.FileNameToSave(), want + u'/' + kName);
     }
 
     void unidentifiedInstallation() {

@@ -9,49 +9,16 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "database_session.h"
 #include "filing_fixture.h"
 #include "test_files.h"
 
 using namespace zv;
 using namespace zv::test;
 using namespace Qt::Literals::StringLiterals;
-
-namespace {
-
-// The sqlite3 shell on one database file, taking its write lock when asked.
-class Locker {
-  public:
-    explicit Locker(const QString& file) { shell_.start(u"sqlite3"_s, {file}); }
-    ~Locker() {
-        shell_.write(".quit\n");
-        shell_.closeWriteChannel();
-        if (!shell_.waitForFinished(10000)) {
-            shell_.kill();
-            shell_.waitForFinished();
-        }
-    }
-    Locker(const Locker&) = delete;
-    Locker& operator=(const Locker&) = delete;
-
-    void Take() { Run("BEGIN IMMEDIATE;"); }
-    void Release() { Run("COMMIT;"); }
-
-  private:
-    // Waits until the shell has run the statement: it may wait for the lock itself.
-    void Run(const QByteArray& statement) {
-        shell_.write(".timeout 60000\n" + statement + "\nSELECT 'ran';\n");
-        QByteArray out;
-        while (!out.contains("ran") && shell_.waitForReadyRead(70000)) {
-            out += shell_.readAllStandardOutput();
-        }
-    }
-
-    QProcess shell_;
-};
-
-}  // namespace
 
 class TestFilingLoad : public QObject {
     Q_OBJECT
@@ -72,19 +39,16 @@ void TestFilingLoad::everyOutcomeHolds() {
     for (int i = 0; i < n; ++i) {
         contents << "document " + QByteArray::number(i) + QByteArray(4096, 'x');
         sources << f.Source(u"load-%1.pdf"_s.arg(i), contents.back());
-        // Each process waits for the barrier file, so that all file at the same moment.
-        QProcess& p = *processes.emplace_back(std::make_unique<QProcess>());
-        p.setProcessEnvironment(f.Environment());
-        p.start(u"/bin/sh"_s, {"-c", "while [ ! -e \"$0\" ]; do sleep 0.005; done; exec \"$@\"",
-                               barrier, ZV_FILER, "--batch", "--client", "1001", "--handlers",
-                               "דנה כהן;Moshe", "--reminder", "20-03-2026 09:30", "--popup",
-                               FilingFixture::Request(1, sources.back(), u"load-%1"_s.arg(i))});
+        QProcess& p = *processes.emplace_back(f.StartAtBarrier(
+            barrier, {"--handlers", "דנה כהן;Moshe", "--reminder", "20-03-2026 09:30", "--popup"},
+            sources.back(), u"load-%1"_s.arg(i)));
         QVERIFY2(p.waitForStarted(10000), qPrintable(p.errorString()));
     }
-    std::unique_ptr<Locker> lockers[2];
+    // The sqlite3 shell on each database file, taking its write lock now and then.
+    std::optional<DatabaseSession> lockers[2];
     if (locking) {
-        lockers[0] = std::make_unique<Locker>(f.DataDir() + u"/MDOCS.MDB"_s);
-        lockers[1] = std::make_unique<Locker>(f.DataDir() + u"/BM.MDB"_s);
+        lockers[0].emplace(f.DataDir(), u"MDOCS"_s, false);
+        lockers[1].emplace(f.DataDir(), u"BM"_s, false);
     }
     QVERIFY(WriteFile(barrier, {}));
     QElapsedTimer timer;
@@ -95,11 +59,11 @@ void TestFilingLoad::everyOutcomeHolds() {
     };
     QRandomGenerator random{quint32(QDateTime::currentMSecsSinceEpoch())};
     while (locking && running() && timer.elapsed() < 200000) {
-        Locker& locker = *lockers[random.bounded(2)];
-        locker.Take();
+        DatabaseSession& locker = *lockers[random.bounded(2)];
+        locker.Run("BEGIN IMMEDIATE;");
         // Mostly short holds that the filers wait out; one in six past their busy timeout.
         QTest::qWait(random.bounded(6) == 0 ? random.bounded(5500, 6500) : random.bounded(50, 800));
-        locker.Release();
+        locker.Run("COMMIT;");
         QTest::qWait(random.bounded(0, 300));
     }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QtTest>
+#include <algorithm>
 
 #include "list_test_helpers.h"
 #include "lists/paged_rows.h"
@@ -126,8 +127,9 @@ class TestSearchIndex : public test::ListTest {
     // sql: run by the sqlite3 shell on each list's database (on the one of table, when given)
     // with {table}, {number} (its client number column) and {triggers} (the schema's triggers
     // of its index) filled in. state and why: what the index command's check says of each
-    // index so changed. common: a text that so many rows hold afterwards that a search's
-    // first rows are read by walking the list, not through the index.
+    // index so changed ("missing": an installation made without it, which the windows search
+    // without, saying nothing). common: a text that so many rows hold afterwards that a
+    // search's first rows are read by walking the list, not through the index.
     void states_data() {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QString>("table");
@@ -135,11 +137,17 @@ class TestSearchIndex : public test::ListTest {
         QTest::addColumn<QString>("why");
         QTest::addColumn<QString>("common");
         // Spread over every kind and place in the list's order; a first name matches only
-        // rows of the listed kinds in all names, a last name every row.
+        // rows of the listed kinds in all names, a last name every row. The triggers keep the
+        // index in step with the shell's writes.
         QTest::newRow("a text most rows hold")
             << u"UPDATE {table} SET F_NAME = F_NAME || 'כהן' WHERE rowid % 2 = 0; "
-               "UPDATE {table} SET L_NAME = 'כהן ' || L_NAME WHERE rowid % 2 = 1"_s
+               "UPDATE {table} SET L_NAME = 'כהן ' || L_NAME WHERE rowid % 2 = 1; INSERT INTO "
+               "{table} ({number}, F_NAME, L_NAME) VALUES ('9101', 'נחום', 'כהנוביץ')"_s
             << QString() << u"whole"_s << QString() << u"כהן"_s;
+        QTest::newRow("never made")
+            << u"DROP TABLE {table}_FTS; DROP TRIGGER {table}_FTS_INSERT; "
+               "DROP TRIGGER {table}_FTS_DELETE; DROP TRIGGER {table}_FTS_UPDATE"_s
+            << QString() << u"missing"_s << QString() << QString();
         QTest::newRow("insert trigger dropped, then a row added")
             << u"DROP TRIGGER {table}_FTS_INSERT; INSERT INTO {table} "
                "({number}, F_NAME, L_NAME, TELEFON) VALUES ('9101', 'נחום', 'כהנוביץ', '09-1112233')"_s
@@ -189,7 +197,9 @@ class TestSearchIndex : public test::ListTest {
         const auto changed = [&](const List& list) {
             return table.isEmpty() || table == QLatin1String(list.table);
         };
-        const auto broken = [&](const List& list) { return state != u"whole"_s && changed(list); };
+        const bool missing = state == u"missing"_s;
+        const auto unused = [&](const List& list) { return state != u"whole"_s && changed(list); };
+        const auto broken = [&](const List& list) { return !missing && unused(list); };
         for (const List& list : kLists) {
             if (changed(list)) {
                 const QString script =
@@ -210,9 +220,9 @@ class TestSearchIndex : public test::ListTest {
                                             SearchIndexPhrase(common), PagedRows::kPage));
             }
         }
-        // Each window tells once, at its first search, that it searches without the index.
+        // Each window tells once, at its first search, that it searches without a broken index.
         for (const List& list : kLists) {
-            SearchesAgree(list, !broken(list));
+            SearchesAgree(list, !unused(list));
             if (QTest::currentTestFailed()) {
                 return;
             }
@@ -231,8 +241,8 @@ class TestSearchIndex : public test::ListTest {
         QCOMPARE(r.code, state == u"whole"_s ? 0 : 1);
         for (const List& list : kLists) {
             const QString report = Reported(r, dir, list);
-            if (broken(list)) {
-                QVERIFY2(report.startsWith(state + u": "_s), qPrintable(report));
+            if (unused(list)) {
+                QVERIFY2(report.startsWith(state), qPrintable(report));
                 QVERIFY2(
                     report.contains(QString(why).replace(u"{table}"_s, QLatin1String(list.table))),
                     qPrintable(report));
@@ -240,10 +250,19 @@ class TestSearchIndex : public test::ListTest {
                 QCOMPARE(report, u"whole"_s);
             }
         }
-        // Without an option the command leaves an index that is there as it is, and says so.
-        r = test::Run(program, {dir});
-        QCOMPARE(r.code, state == u"whole"_s ? 0 : 1);
-        QCOMPARE(r.err.contains(u"--rebuild"_s), state != u"whole"_s);
+        // Without an option the command makes a missing index (and finds it made the second
+        // time), and leaves one that is there as it is, saying so.
+        const auto whole = std::count_if(std::begin(kLists), std::end(kLists),
+                                         [&](const List& list) { return !unused(list); });
+        for (int run = missing ? 0 : 1; run < 2; ++run) {
+            r = test::Run(program, {dir});
+            QCOMPARE(r.code, state == u"whole"_s || missing ? 0 : 1);
+            QCOMPARE(r.err.contains(u"--rebuild"_s), !missing && state != u"whole"_s);
+            QCOMPARE(r.out.count(run == 0 ? u"made in"_s : u"its search index already"_s),
+                     run == 0  ? 2 - whole
+                     : missing ? 2
+                               : whole);
+        }
 
         r = test::Run(program, {u"--rebuild"_s, dir});
         QVERIFY2(r.code == 0, qPrintable(r.err));

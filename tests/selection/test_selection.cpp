@@ -779,65 +779,6 @@ class TestSelection : public test::ListTest {
         QVERIFY(w.frameGeometry().width() <= w.screen()->availableGeometry().width());
     }
 
-    // An installation made without the search index: the window scans, the administrator's
-    // command adds the index (once), its triggers keep it in step with the sqlite3 shell's
-    // writes, and the window finds the same rows through it.
-    void searchIndexAddedLater() {
-        const QString dir = env_->Root() + u"/without-index"_s;
-        QVERIFY(QDir().mkpath(dir));
-        for (const QString& file : {u"OFFICE.MDB"_s, u"ZORVA.MDB"_s, u"Zorvane.Exe"_s}) {
-            QFile::remove(dir + '/' + file);
-            QVERIFY(QFile::copy(env_->DataDir() + '/' + file, dir + '/' + file));
-        }
-        for (const auto& [database, table] :
-             {std::pair{u"OFFICE"_s, u"CLIENT"_s}, {u"ZORVA"_s, u"LOOKFOR"_s}}) {
-            QString drop = u"DROP TABLE %1_FTS;"_s.arg(table);
-            for (const char* trigger : {"INSERT", "DELETE", "UPDATE"}) {
-                drop += u"DROP TRIGGER %1_FTS_%2;"_s.arg(table, QLatin1String(trigger));
-            }
-            QCOMPARE(test::Run(u"sqlite3"_s, {dir + '/' + database + u".MDB"_s, drop}).code, 0);
-        }
-        SetMainPath(dir);
-        // The file databases, also in the server tests' installation.
-        const auto found = [](const QString& text) {
-            ListWindow w(ListVariant::FrmLookFor);
-            w.show();
-            Search(w, text);
-            return Column(w, u"LookForID"_s);
-        };
-        const QStringList scanned = found(u"כהן"_s);
-        QVERIFY(!scanned.isEmpty());
-
-        test::Ran r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
-        QCOMPARE(r.code, 0);
-        QCOMPARE(r.out.count(u"search index of"_s), 2);
-        r = test::Run(QStringLiteral(ZV_SEARCH_INDEX_PROGRAM), {dir});
-        QCOMPARE(r.code, 0);
-        QCOMPARE(r.out.count(u"has its search index already"_s), 2);
-        QCOMPARE(CheckSearchIndex(Database::Open(u"ZORVA"_s, false)->Handle(), u"LOOKFOR"_s).state,
-                 IndexState::Whole);
-        QCOMPARE(found(u"כהן"_s), scanned);
-
-        // Rows written by another program after the index was made.
-        QCOMPARE(
-            test::Run(
-                u"sqlite3"_s,
-                {dir + u"/ZORVA.MDB"_s,
-                 u"INSERT INTO LOOKFOR (LakNum, OptKey, F_NAME, L_NAME) VALUES ('7001', 0, "
-                 "'נחום', 'כהנוביץ'); UPDATE LOOKFOR SET L_NAME = 'זילבר' WHERE L_NAME = 'כהן' "
-                 "AND LakNum = '1006'"_s})
-                .code,
-            0);
-        for (const QString& text : {u"כהנוב"_s, u"זילבר"_s}) {
-            const QStringList indexed =
-                Keys(u"ZORVA"_s, NamesSearchQuery(false, {}, text, true), {});
-            QVERIFY2(!indexed.isEmpty(), qPrintable(text));
-            QCOMPARE(indexed, Keys(u"ZORVA"_s, NamesSearchQuery(false, {}, text), {}));
-        }
-        // The last "כהן" was renamed.
-        QCOMPARE(found(u"כהן"_s), QStringList());
-    }
-
     // The client's number and name; the case labels are cleared.
     void chooseClient_data() {
         QTest::addColumn<QString>("num");

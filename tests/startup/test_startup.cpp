@@ -1,8 +1,6 @@
 // Start-up in process: the command line, Main's request grammar and its refusals in their
 // order, the settings' read order and work folders, and the back end chosen from
 // MSSQLSetting.INI and the MSql row of MAIN.MDB on a sample installation.
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <QtTest>
 
 #include "installation.h"
@@ -61,31 +59,57 @@ QString Flags() {
 class TestStartup : public test::TestCase {
     Q_OBJECT
   private Q_SLOTS:
-    // Expected: "help", or the request bytes after "batch " when --batch was given; "error" would
-    // be a usage error (an unknown option is tried on the built program).
+    // Expected: "help"; the request bytes, after "batch" and the client when --batch was given;
+    // or "error: " and the usage error (an unknown option is tried on the built program).
     void options_data() {
         QTest::addColumn<QList<QByteArray>>("args");
         QTest::addColumn<QByteArray>("expected");
         using L = QList<QByteArray>;
+        const auto refused = [](const char* name, L args, const char* error) {
+            QTest::newRow(name) << L{"--batch", "--client", "1"} + args + L{"1\xA5p\xA5n"}
+                                << "error: " + QByteArray(error);
+        };
         QTest::newRow("request only")
             << L{"1\xA5/t/a.doc\xA5x"} << QByteArray("1\xA5/t/a.doc\xA5x");
         QTest::newRow("split request joined")
             << L{"--batch", "--client", "1001", "1\xA5/t/my", "file.doc\xA5x"}
-            << QByteArray("batch 1\xA5/t/my file.doc\xA5x");
+            << QByteArray("batch 1001 1\xA5/t/my file.doc\xA5x");
         QTest::newRow("options end at the request")
             << L{"1\xA5p\xA5n", "--batch"} << QByteArray("1\xA5p\xA5n --batch");
         QTest::newRow("double dash") << L{"--batch", "--client", "1001", "--", "-1\xA5p\xA5n"}
-                                     << QByteArray("batch -1\xA5p\xA5n");
+                                     << QByteArray("batch 1001 -1\xA5p\xA5n");
+        QTest::newRow("client after an equals sign")
+            << L{"--batch", "--client=1001", "1\xA5p\xA5n"} << QByteArray("batch 1001 1\xA5p\xA5n");
         QTest::newRow("help") << L{"--help"} << QByteArray("help");
+        QTest::newRow("filing options without --batch")
+            << L{"--client", "1", "1\xA5p\xA5n"}
+            << QByteArray("error: the filing options need --batch");
+        QTest::newRow("no value") << L{"--batch", "--client"}
+                                  << QByteArray("error: --client needs a value");
+        refused("no such date", {"--created", "31-02-2026"}, "not a date DD-MM-YYYY: 31-02-2026");
+        refused("reminder without a time", {"--reminder", "01-01-2027"},
+                "not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027");
+        refused("popup without a reminder", {"--popup"}, "--popup needs --reminder");
+        refused("name and number", {"--name", "a", "--number"},
+                "--name and --number exclude each other");
+        refused("origin not a number", {"--origin", "x"}, "not a number: x");
+        refused("unknown clash answer", {"--on-clash", "rename"},
+                "--on-clash takes skip or overwrite, not: rename");
+        refused("suggest with a client", {"--suggest"},
+                "--suggest files nothing: it takes no --client or --case");
+        refused("auto with a case", {"--client", "auto", "--case", "2"},
+                "--client auto takes no --case");
     }
 
     void options() {
         QFETCH(QList<QByteArray>, args);
         QFETCH(QByteArray, expected);
         const CommandLine cl = ParseCommandLine(args);
-        const QByteArray found = !cl.error.isEmpty() ? QByteArray("error")
+        const QByteArray found = !cl.error.isEmpty() ? "error: " + cl.error.toUtf8()
                                  : cl.help           ? QByteArray("help")
-                                                     : (cl.batch ? "batch " : "") + cl.request;
+                                 : cl.batch
+                                     ? "batch " + cl.filing.client.toUtf8() + ' ' + cl.request
+                                     : cl.request;
         QCOMPARE(found, expected);
     }
 
@@ -157,33 +181,6 @@ class TestStartup : public test::TestCase {
         QCOMPARE(handled, u"-"_s);
         QCOMPARE(MyUser(), u"7"_s);
         QCOMPARE(MyUserName(), QString());
-    }
-
-    // A store saved by Notepad as "Unicode" is read, and the one setting the program writes
-    // leaves it UTF-16 with its mark, every other line as it was.
-    void unicodeStore_data() {
-        QTest::addColumn<int>("encoding");
-        QTest::newRow("little-endian") << int(QStringConverter::Utf16LE);
-        QTest::newRow("big-endian") << int(QStringConverter::Utf16BE);
-    }
-
-    void unicodeStore() {
-        QFETCH(int, encoding);
-        const auto utf16 = QStringConverter::Encoding(encoding);
-        const QString text = u"; של המשרד\r\n[General]\r\nMyUserName=עו\"ד כהן\r\n"_s;
-        const QString store = SettingsStoreFile(u"Kavex32"_s);
-        QVERIFY(test::WriteFile(
-            store, QStringEncoder(utf16, QStringEncoder::Flag::WriteBom).encode(text)));
-        QCOMPARE(ReadSetting(u"Kavex32"_s, u"General"_s, u"MyUserName"_s, {}, test::Told()),
-                 u"עו\"ד כהן"_s);
-        QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"AddInOnLakTik"_s, u"1"_s));
-        QFile f(store);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray bytes = f.readAll();
-        QCOMPARE(bytes.left(2),
-                 QByteArray(utf16 == QStringConverter::Utf16LE ? "\xFF\xFE" : "\xFE\xFF"));
-        QCOMPARE(QStringDecoder(utf16).decode(bytes.mid(2)),
-                 QString(text + u"AddInOnLakTik=1\r\n"_s));
     }
 
     // Where the per-user file is looked for, none of the folders there yet ("-": the variable

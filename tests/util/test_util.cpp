@@ -149,17 +149,6 @@ class TestUtil : public test::TestCase {
         QCOMPARE(keyboard.loads, loads);
     }
 
-    void hebrewSwitchAndFailure() {
-        FakeKeyboard& keyboard = InstallFakeKeyboard();
-        SetKbHebrew(true, test::Told());
-        QCOMPARE(keyboard.active, u"0000040D"_s);
-        SetKbHebrew(false, test::Told());
-        QCOMPARE(keyboard.active, u"00000409"_s);
-        keyboard.failing = true;
-        QVERIFY(!SetKbLayout(u"0000040D"_s, test::Told()));
-        QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
-    }
-
     // A Hebrew field gives back the layout it found, also when it is entered twice (a combo
     // box and its text box); the program's end gives back the user's layout.
     void hebrewFieldsGiveLayoutBack() {
