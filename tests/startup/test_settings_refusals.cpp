@@ -3,6 +3,7 @@
 // 4, nothing filed anywhere and the source kept; settings that say "files" file into the
 // files, and none that says "server" ever does.
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QtTest>
 #include <functional>
 
@@ -102,10 +103,21 @@ class TestSettingsRefusals : public QObject {
                       u"[Kavex32]\r\nMainPath="_s + p.data + u"\r\nVolnaGlobNum=23\r\n"_s);
             },
             4, kNotIdentified, {u"MainPath"_s, u"[Kavex32]"_s, u"{fallback}"_s});
+        row(
+            "a store saved by Notepad as Unicode is read", false,
+            [](const Places& p) {
+                QVERIFY(WriteFile(p.store, QStringEncoder(QStringConverter::Utf16LE,
+                                                          QStringConverter::Flag::WriteBom)
+                                               .encode(Text(p.store))));
+            },
+            0);
         row("MainPath without Zorvane.Exe", false,
             [](const Places& p) { QVERIFY(QFile::remove(p.data + u"/Zorvane.Exe"_s)); }, 4,
             u"ספריית עבודה לא חוקית לעבודה עם התוסף"_s,
             {u"{data}"_s, u"Zorvane.Exe"_s, u"MainPath"_s, u"{store}"_s});
+        row(
+            "no server named and no MSql row: the files", false,
+            [](const Places&) { OnMain(u"DELETE FROM MSql"_s); }, 0);
         row(
             "a server named and every flag false: the files", false,
             [](const Places& p) {
@@ -118,6 +130,10 @@ class TestSettingsRefusals : public QObject {
         row("documents on the server without MSSQLSetting.INI", true,
             [](const Places& p) { QVERIFY(QFile::remove(p.ini)); }, 4, kServerRefused,
             {u"{ini}"_s, u"MDOCS"_s, u"MSql"_s, u"{main}"_s});
+        row("no UserID", true, [](const Places& p) { DropKey(p.ini, u"UserID"_s); }, 4,
+            kServerRefused, {u"UserID"_s, u"[000]"_s, u"[1]"_s, u"{ini}"_s});
+        row("no Provider", true, [](const Places& p) { DropKey(p.ini, u"Provider"_s); }, 4,
+            kServerRefused, {u"Provider"_s, u"[MSSQL]"_s, u"{ini}"_s});
         row("a provider the program does not know", true,
             [](const Places& p) {
                 Write(p.ini, Text(p.ini).replace(u"Provider=PostgreSQL"_s, u"Provider=Jet.4"_s));
