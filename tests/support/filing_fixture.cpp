@@ -14,7 +14,6 @@
 
 #include "filing_dialog/frm_get_doc_det.h"
 #include "filing_windows/filing_request_handler.h"
-#include "sample_install/sample_install.h"
 #include "selection/list_model.h"
 #include "selection/list_window.h"
 #include "startup/backend_selection.h"
@@ -66,7 +65,7 @@ FilingFixture::FilingFixture(bool docsOnServer, bool bmOnServer) {
         options.onServerDocs = docsOnServer;
         options.onServerBM = bmOnServer;
     }
-    CreateSampleInstallation(env_.DataDir(), options);
+    CreateTestInstallation(env_.DataDir(), options);
     // The programs started on it say nothing about a missing runtime folder.
     const QString runtime = env_.Root() + QStringLiteral("/runtime");
     QDir().mkpath(runtime);

@@ -14,6 +14,11 @@ namespace zv {
 // when the variables are not set, the cluster's socket is not there or the ODBC driver is
 // missing.
 SampleOptions TestServerOptions();
+// CreateSampleInstallation (sample_install.h) whose server databases are copies of ones loaded
+// once per cluster for rows of the same size and users (made by the first test that asks,
+// kept as template databases), with the login and ownership the loaded ones have. Loading
+// costs most of an installation; the tool's own loading is tested by test_sample_server.
+void CreateTestInstallation(const QString& dir, const SampleOptions& options);
 // With CI=true a server test fails instead of skipping when the cluster is missing.
 bool ServerTestsRequired();
 

@@ -104,7 +104,14 @@ QStringList SampleReplaces(const QString& dir, const SampleOptions& options) {
     return replaced;
 }
 
-void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
+void CreateSampleInstallation(const QString& dir, const SampleOptions& options) {
+    CreateSampleInstallation(dir, options, [](const SampleOptions& o, const SampleData& data) {
+        CreateServerDatabases(o, data);
+    });
+}
+
+void CreateSampleInstallation(const QString& dir, const SampleOptions& given,
+                              const ServerDatabasesMaker& makeServerDatabases) {
     SampleOptions options = given;
     if (!options.serverDataSource.isEmpty() && options.serverLoginPassword.isEmpty()) {
         options.serverLoginPassword = NewPassword();
@@ -125,8 +132,9 @@ void CreateSampleInstallation(const QString& dir, const SampleOptions& given) {
     // The server loads while the files are written.
     std::future<void> server;
     if (!options.serverDataSource.isEmpty()) {
-        server = std::async(std::launch::async,
-                            [&options, &data] { CreateServerDatabases(options, data); });
+        server = std::async(std::launch::async, [&options, &data, &makeServerDatabases] {
+            makeServerDatabases(options, data);
+        });
     }
     const QList<SchemaSection> schema = LoadSchema(QStringLiteral("sqlite"));
     for (const QString& name : FileDatabaseNames()) {

@@ -10,7 +10,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 
+#include "sample_install/sample_data.h"
 #include "sample_install/sample_options.h"
 
 namespace zv {
@@ -32,6 +34,11 @@ QStringList SampleReplaces(const QString& dir, const SampleOptions& options);
 // when the options say so. Throws std::runtime_error when a file, a database or the server
 // cannot be written.
 void CreateSampleInstallation(const QString& dir, const SampleOptions& options = {});
+// The same with the server databases made by makeServerDatabases instead of
+// CreateServerDatabases (sample_server.h), given the options with the login's password.
+using ServerDatabasesMaker = std::function<void(const SampleOptions&, const SampleData&)>;
+void CreateSampleInstallation(const QString& dir, const SampleOptions& options,
+                              const ServerDatabasesMaker& makeServerDatabases);
 
 // The settings MainPath, MyUserName, MyUser, VolnaGlobNum and LNUM (application Kavex32,
 // section General), MainPath = dir.

@@ -17,26 +17,6 @@ namespace zv {
 
 namespace {
 
-// The connection of one statement or load; removed from Qt's registry when it ends.
-class ScopedConnection {
-  public:
-    ScopedConnection(const SampleOptions& options, const QString& database)
-        : name_(QStringLiteral("zv-sample-") + QUuid::createUuid().toString()),
-          db_(ConnectSampleServer(options, database, name_)) {}
-    ~ScopedConnection() {
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name_);
-    }
-    ScopedConnection(const ScopedConnection&) = delete;
-    ScopedConnection& operator=(const ScopedConnection&) = delete;
-    QSqlDatabase& db() { return db_; }
-
-  private:
-    QString name_;
-    QSqlDatabase db_;
-};
-
 // Building the trigram indexes of a large installation takes most of its time; sessions
 // of their own build them side by side.
 constexpr int kIndexSessions = 2;
@@ -62,8 +42,46 @@ void CreateIndexes(const SampleOptions& options, const QString& database,
     }
 }
 
-// A statement with names or values in it that cannot be bound (CREATE ROLE, GRANT): the
-// server's format() quotes the bound values into the text (%I a name, %L a value), which
+// Whether the login exists, and whether it is a superuser.
+struct LoginState {
+    bool exists = false;
+    bool superuser = false;
+};
+
+LoginState ExistingLogin(QSqlDatabase& admin, const QString& login) {
+    QSqlQuery q(admin);
+    q.prepare(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"));
+    q.addBindValue(login);
+    if (!q.exec()) {
+        throw std::runtime_error(q.lastError().text().toStdString());
+    }
+    return q.next() ? LoginState{true, q.value(0).toBool()} : LoginState{};
+}
+
+}  // namespace
+
+QString ServerLogin(const SampleOptions& options) {
+    return options.serverLogin.isEmpty()
+               ? QStringLiteral("zorvane") + options.volnaGlobNum.toLower()
+               : options.serverLogin;
+}
+
+const QStringList& ServerDatabaseNames() {
+    static const QStringList names{"OFFICE", "MDOCS", "BM", "ZORVA"};
+    return names;
+}
+
+ScopedConnection::ScopedConnection(const SampleOptions& options, const QString& database)
+    : name_(QStringLiteral("zv-sample-") + QUuid::createUuid().toString()),
+      db_(ConnectSampleServer(options, database, name_)) {}
+
+ScopedConnection::~ScopedConnection() {
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name_);
+}
+
+// The server's format() quotes the bound values into the text (%I a name, %L a value), which
 // then runs.
 void ExecFormatted(QSqlDatabase& db, const QString& pattern, const QVariantList& values) {
     QSqlQuery q(db);
@@ -82,28 +100,10 @@ void ExecFormatted(QSqlDatabase& db, const QString& pattern, const QVariantList&
     ExecOrThrow(db, q.value(0).toString());
 }
 
-// Whether the login exists, and whether it is a superuser.
-struct LoginState {
-    bool exists = false;
-    bool superuser = false;
-};
-
-LoginState ExistingLogin(QSqlDatabase& admin, const QString& login) {
-    QSqlQuery q(admin);
-    q.prepare(QStringLiteral("SELECT rolsuper FROM pg_roles WHERE rolname = ?"));
-    q.addBindValue(login);
-    if (!q.exec()) {
-        throw std::runtime_error(q.lastError().text().toStdString());
-    }
-    return q.next() ? LoginState{true, q.value(0).toBool()} : LoginState{};
-}
-
-// The installation's login: made, or given the new password where it exists and may be
-// replaced. Never a superuser, whose password would open every database of the server.
-void CreateLogin(const SampleOptions& options) {
+// Never a superuser, whose password would open every database of the server.
+void CreateServerLogin(QSqlDatabase& admin, const SampleOptions& options) {
     const QString login = ServerLogin(options);
-    ScopedConnection admin(options, QStringLiteral("postgres"));
-    const LoginState state = ExistingLogin(admin.db(), login);
+    const LoginState state = ExistingLogin(admin, login);
     if (state.superuser) {
         throw std::runtime_error("the server login " + login.toStdString() +
                                  " is a superuser; the installation needs a login of its own");
@@ -114,31 +114,25 @@ void CreateLogin(const SampleOptions& options) {
     const QVariant password = options.serverLoginPassword.isEmpty()
                                   ? QVariant(QMetaType(QMetaType::QString))
                                   : QVariant(options.serverLoginPassword);
-    ExecFormatted(admin.db(),
+    ExecFormatted(admin,
                   state.exists ? QStringLiteral("ALTER ROLE %I LOGIN PASSWORD %L")
                                : QStringLiteral("CREATE ROLE %I LOGIN PASSWORD %L"),
                   {login, password});
 }
 
-// The database belongs to the login, which alone (with the administrators) may connect.
-void CreateDatabase(const SampleOptions& options, QSqlDatabase& admin, const QString& database) {
+void CreateServerDatabase(QSqlDatabase& admin, const SampleOptions& options,
+                          const QString& database, const QString& templateDatabase,
+                          bool copyFiles) {
+    if (options.replaceServerDatabases) {
+        ExecFormatted(admin, QStringLiteral("DROP DATABASE IF EXISTS %I WITH (FORCE)"), {database});
+    }
     ExecFormatted(admin,
-                  QStringLiteral("CREATE DATABASE %I OWNER %I ENCODING 'UTF8' TEMPLATE template0"),
-                  {database, ServerLogin(options)});
+                  copyFiles ? QStringLiteral("CREATE DATABASE %I OWNER %I ENCODING 'UTF8' "
+                                             "TEMPLATE %I STRATEGY FILE_COPY")
+                            : QStringLiteral("CREATE DATABASE %I OWNER %I ENCODING 'UTF8' "
+                                             "TEMPLATE %I"),
+                  {database, ServerLogin(options), templateDatabase});
     ExecFormatted(admin, QStringLiteral("REVOKE ALL ON DATABASE %I FROM PUBLIC"), {database});
-}
-
-}  // namespace
-
-QString ServerLogin(const SampleOptions& options) {
-    return options.serverLogin.isEmpty()
-               ? QStringLiteral("zorvane") + options.volnaGlobNum.toLower()
-               : options.serverLogin;
-}
-
-const QStringList& ServerDatabaseNames() {
-    static const QStringList names{"OFFICE", "MDOCS", "BM", "ZORVA"};
-    return names;
 }
 
 QSqlDatabase ConnectSampleServer(const SampleOptions& options, const QString& database,
@@ -197,19 +191,12 @@ QStringList ExistingOnServer(const SampleOptions& options) {
 
 void CreateServerDatabases(const SampleOptions& options, const SampleData& data) {
     const QList<SchemaSection> schema = LoadSchema(QStringLiteral("postgres"));
-    CreateLogin(options);
+    ScopedConnection admin(options, QStringLiteral("postgres"));
+    ExecOrThrow(admin.db(), QStringLiteral("SET client_min_messages = warning"));
+    CreateServerLogin(admin.db(), options);
     for (const QString& name : ServerDatabaseNames()) {
         const QString database = name + options.volnaGlobNum;
-        {
-            ScopedConnection admin(options, QStringLiteral("postgres"));
-            const QString quoted = QLatin1Char('"') + database + QLatin1Char('"');
-            ExecOrThrow(admin.db(), QStringLiteral("SET client_min_messages = warning"));
-            if (options.replaceServerDatabases) {
-                ExecOrThrow(admin.db(),
-                            QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(quoted));
-            }
-            CreateDatabase(options, admin.db(), database);
-        }
+        CreateServerDatabase(admin.db(), options, database, QStringLiteral("template0"));
         QStringList indexes;
         {
             // The tables are the login's own, as the suite's are its installation's.
