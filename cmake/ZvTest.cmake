@@ -82,7 +82,9 @@ function(zv_pg_fixture)
         COMMAND ${PROJECT_SOURCE_DIR}/scripts/pg-cluster stop ${ZV_PG_DIR})
     set_tests_properties(pg_cluster_start PROPERTIES FIXTURES_SETUP pg LABELS server
         SKIP_RETURN_CODE 77 TIMEOUT 60)
-    set_tests_properties(pg_cluster_stop PROPERTIES FIXTURES_CLEANUP pg LABELS server TIMEOUT 60)
+    # Removing the cluster's tens of thousands of files takes most of a minute on a busy disk.
+    set_tests_properties(pg_cluster_stop PROPERTIES FIXTURES_CLEANUP pg LABELS server
+        TIMEOUT 300)
 endfunction()
 
 # zv_add_odbc_run(NAME): the server test NAME run once more as NAME_odbc, on the same cluster
