@@ -10,6 +10,7 @@
 #include "sample_install/sample_install.h"
 #include "scripted_ui.h"
 #include "test_env.h"
+#include "test_server.h"
 #include "util/clock.h"
 #include "util/state.h"
 
@@ -18,7 +19,7 @@ namespace zv::test {
 class DialogFixture {
   public:
     explicit DialogFixture(const SampleOptions& options = {}) {
-        CreateSampleInstallation(env_.DataDir(), options);
+        CreateTestInstallation(env_.DataDir(), options);
         SetClock([] { return QDateTime(QDate(2026, 3, 17), QTime(14, 5, 30)); });
     }
     ~DialogFixture() {
