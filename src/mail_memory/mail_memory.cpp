@@ -98,16 +98,18 @@ QStringList Domains(const QStringList& addresses) {
     return domains;
 }
 
-bool MemoryExists(Database& docs) {
+bool TableExists(Database& docs, const QString& table) {
     const QString sql =
         docs.IsServer()
             ? QStringLiteral(
                   "SELECT 1 FROM information_schema.tables WHERE "
                   "table_schema=current_schema() AND table_name=?")
             : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
-    QSqlQuery q = docs.Query(
-        sql, {docs.IsServer() ? QStringLiteral("zvf_mail") : QStringLiteral("ZVF_MAIL")});
-    return q.next();
+    return docs.Query(sql, {docs.IsServer() ? table.toLower() : table}).next();
+}
+
+bool MemoryExists(Database& docs) {
+    return TableExists(docs, QStringLiteral("ZVF_MAIL"));
 }
 
 // One candidate target and what speaks for it.
@@ -423,6 +425,17 @@ bool MailMemoryOn(Report& report) {
 }
 
 void EnsureMailMemory(Database& docs) {
+    // Created once, the last table last. Run for every filing, the statements took locks on
+    // the tables that other filers held, and filers on a server deadlocked.
+    const QString last = QStringLiteral("ZVF_MAIL_BUILT");
+    if (TableExists(docs, last)) {
+        return;
+    }
+    // The first filers of an archive create it one after the other.
+    docs.LockName(last);
+    if (TableExists(docs, last)) {
+        return;
+    }
     const QString id = docs.IsServer() ? QStringLiteral("ID BIGSERIAL PRIMARY KEY")
                                        : QStringLiteral("ID INTEGER PRIMARY KEY");
     const QString text =

@@ -234,6 +234,31 @@ class TestMailMemory : public QObject {
         QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
     }
 
+    // Mail filers started at once, each remembering its mail in the transaction of its row:
+    // every mail is remembered (on the server, the memory's statements of each filing took
+    // locks that deadlocked filers, and the mails of those that lost were not).
+    void filersAtOnce() {
+        FilingFixture f(kServer);
+        constexpr int kFilers = 8;
+        std::vector<std::unique_ptr<QProcess>> filers;
+        for (int i = 0; i < kFilers; ++i) {
+            const QString source =
+                f.Source(u"c%1.eml"_s.arg(i), Eml(u"c%1@client"_s.arg(i), u"a%1@firm"_s.arg(i),
+                                                  u"dana@client.example"_s, u"מכתב"_s));
+            filers.push_back(std::make_unique<QProcess>());
+            filers.back()->setProcessEnvironment(f.Environment());
+            filers.back()->start(QStringLiteral(ZV_FILER),
+                                 {u"--batch"_s, u"--client"_s, u"1001"_s,
+                                  FilingFixture::Request(2, source, u"c%1"_s.arg(i))});
+        }
+        for (const auto& p : filers) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(FilingFixture::DocsRows().size(), kFilers);
+        QCOMPARE(Count(u"ZVF_MAIL"_s), kFilers);
+    }
+
     // An archive whose mails were filed before it remembered any: the build reads them from
     // DOCS, and a second build adds nothing twice.
     void builtForAnArchive() {
