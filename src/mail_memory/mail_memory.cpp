@@ -504,7 +504,9 @@ int BuildMailMemory(const std::function<void(int done, int total)>& progress,
     std::vector<Row> rows;
     {
         auto docs = Database::Open(QStringLiteral("MDOCS"), IsDocs());
+        docs->BeginTrans();
         EnsureMailMemory(*docs);
+        docs->CommitTrans();
         qint64 after = 0;
         if (QSqlQuery q = docs->Query(QStringLiteral("SELECT MAX(DOC_ID) FROM ZVF_MAIL_BUILT"));
             q.next()) {
