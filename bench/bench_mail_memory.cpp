@@ -8,9 +8,12 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cstdio>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "data/database.h"
+#include "data/sql_parts.h"
 #include "filing_fixture.h"
 #include "mail_memory/mail_memory.h"
 #include "test_server.h"
@@ -34,15 +37,98 @@ zv::MailIdentity Mail(int n) {
     return m;
 }
 
+QString Stamp(const QDateTime& when) {
+    return when.toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+// Rows of one table written many to a statement: one statement a mail took the server nine
+// minutes for 100,000.
+class Batch {
+  public:
+    Batch(zv::Database& db, const QString& head, int columns)
+        : db_(db),
+          head_(head),
+          row_(QLatin1Char('(') + zv::Placeholders(columns) + QLatin1Char(')')) {}
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void Add(const QVariantList& row) {
+        values_ += row;
+        if (++rows_ == kRows) {
+            Flush();
+        }
+    }
+
+    void Flush() {
+        if (rows_ == 0) {
+            return;
+        }
+        QStringList rows(rows_, row_);
+        db_.Execute(head_ + rows.join(QLatin1Char(',')), values_);
+        values_.clear();
+        rows_ = 0;
+    }
+
+  private:
+    static constexpr int kRows = 50;
+    zv::Database& db_;
+    QString head_;
+    QString row_;
+    QVariantList values_;
+    int rows_ = 0;
+};
+
+// The rows RememberMail writes for each mail, written in batches in one transaction.
 void Fill(int mails) {
     auto db = zv::Database::Open(QStringLiteral("MDOCS"), zv::IsDocs());
     db->BeginTrans();
     zv::EnsureMailMemory(*db);
+    struct Peer {
+        qint64 times = 0;
+        QString last;
+    };
+    std::map<std::tuple<QString, QString, QString>, Peer> peers;
+    Batch mail(*db,
+               QStringLiteral("INSERT INTO ZVF_MAIL (ID, FULLNAME, CLIENT_NUM, TIK, FILED_ON, "
+                              "SENT, MESSAGE_ID, CONV_KEY, SUBJECT, SUBJECT_KEY) VALUES "),
+               10);
+    Batch ref(*db, QStringLiteral("INSERT INTO ZVF_MAIL_REF (MAIL_ID, REF) VALUES "), 2);
     for (int n = 0; n < mails; ++n) {
-        const zv::MailTarget target{QString::number(1001 + n % kClients), QString()};
-        zv::RememberMail(*db, Mail(n), target, QStringLiteral("\\DOCS\\m%1.eml").arg(n),
-                         Mail(n).date);
+        const zv::MailIdentity m = Mail(n);
+        const QString client = QString::number(1001 + n % kClients);
+        const QString sent = Stamp(m.date);
+        mail.Add({n + 1, QStringLiteral("\\DOCS\\m%1.eml").arg(n), client, QString(""), sent, sent,
+                  m.messageId, zv::ConversationKey(m.conversationIndex), m.subject,
+                  zv::SubjectKey(m.subject)});
+        QStringList answered;
+        for (const QString& id :
+             QStringList{m.inReplyTo} + QStringList(m.references.rbegin(), m.references.rend())) {
+            if (!id.isEmpty() && !answered.contains(id)) {
+                answered << id;
+                ref.Add({n + 1, id});
+            }
+        }
+        const QStringList addresses = QStringList{m.from} + m.to;
+        for (const QString& address : addresses) {
+            for (const QString& key :
+                 {address, address.mid(address.lastIndexOf(QLatin1Char('@')))}) {
+                Peer& p = peers[{key, client, QString("")}];
+                ++p.times;
+                p.last = std::max(p.last, sent);
+            }
+        }
     }
+    mail.Flush();
+    ref.Flush();
+    Batch peer(
+        *db,
+        QStringLiteral("INSERT INTO ZVF_MAIL_PEER (ADDRESS, CLIENT_NUM, TIK, TIMES, LAST_ON) "
+                       "VALUES "),
+        5);
+    for (const auto& [key, p] : peers) {
+        peer.Add({std::get<0>(key), std::get<1>(key), std::get<2>(key), p.times, p.last});
+    }
+    peer.Flush();
     db->CommitTrans();
 }
 

@@ -4,10 +4,13 @@
 #include <QLibraryInfo>
 #include <QScopeGuard>
 #include <QTranslator>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/run_request.h"
 #include "app/windows_module.h"
 #include "console_ui/console_ui.h"
+#include "filing/suggested_choices.h"
 #include "filing_windows/filing_request_handler.h"
 #include "startup/command_line.h"
 #include "ui/font_fix.h"
@@ -53,11 +56,21 @@ extern "C" Q_DECL_EXPORT int zv_run_with_windows(int argc, char** argv) {
     } else {
         zv::SetUi(std::make_unique<zv::QtUi>());
     }
-    // The user's keyboard layout goes back however the request ended.
-    const auto restore = qScopeGuard([] {
-        zv::Report told;
-        zv::RestoreUserKbLayout(told);
-        zv::Show(told);
-    });
-    return zv::RunRequest(cl, argv[0], zv::HandleFilingRequest);
+    int status = 0;
+    {
+        // The user's keyboard layout goes back however the request ended.
+        const auto restore = qScopeGuard([] {
+            zv::Report told;
+            zv::RestoreUserKbLayout(told);
+            zv::Show(told);
+        });
+        status = zv::RunRequest(cl, argv[0], zv::HandleFilingRequest);
+    }
+    // Ending the application would close the connections of a search for a mail's suggestions
+    // still waiting on a slow store, under it: the program ends here, the search with it.
+    if (zv::SuggestionSearch::AnyRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

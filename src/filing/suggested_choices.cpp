@@ -1,11 +1,18 @@
 #include "filing/suggested_choices.h"
 
+#include <atomic>
+
 #include "filing/batch_choice.h"
 #include "mail/mail_identity.h"
 #include "mail_memory/mail_memory.h"
 
 namespace zv {
 namespace {
+
+std::atomic<int>& Searches() {
+    static std::atomic<int> running{0};
+    return running;
+}
 
 QString ChoiceText(const ChoiceLabels& l, const QString& reason) {
     QString text = l.lakName + QStringLiteral(" (") + l.lakNum + QLatin1Char(')');
@@ -44,6 +51,18 @@ std::vector<SuggestedChoice> SuggestedChoices(const QString& path, int count) {
         choices.clear();
     }
     return choices;
+}
+
+SuggestionSearch::SuggestionSearch() {
+    ++Searches();
+}
+
+SuggestionSearch::~SuggestionSearch() {
+    --Searches();
+}
+
+bool SuggestionSearch::AnyRunning() {
+    return Searches() > 0;
 }
 
 }  // namespace zv

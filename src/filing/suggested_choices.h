@@ -20,4 +20,16 @@ struct SuggestedChoice {
 // own connections, so it may run on a thread of its own.
 std::vector<SuggestedChoice> SuggestedChoices(const QString& path, int count = 3);
 
+// A search of SuggestedChoices on a thread of its own, counted from before the thread starts
+// until the search is done. Ending the Qt application closes every database connection, also
+// one such a search is still waiting on: a program that ends while one runs ends without that.
+class SuggestionSearch {
+  public:
+    SuggestionSearch();
+    ~SuggestionSearch();
+    SuggestionSearch(const SuggestionSearch&) = delete;
+    SuggestionSearch& operator=(const SuggestionSearch&) = delete;
+    static bool AnyRunning();
+};
+
 }  // namespace zv

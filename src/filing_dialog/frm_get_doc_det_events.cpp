@@ -158,8 +158,13 @@ void FrmGetDocDet::AddRecentChoice(const QString& text, const ChoiceLabels& labe
 
 void FrmGetDocDet::SuggestForMail(const QString& path) {
     auto found = std::make_shared<std::vector<SuggestedChoice>>();
-    QThread* thread = QThread::create([path, found] { *found = SuggestedChoices(path); });
-    // A dialog closed first drops the answer; the thread ends on its own.
+    auto search = std::make_shared<SuggestionSearch>();
+    QThread* thread = QThread::create([path, found, search]() mutable {
+        *found = SuggestedChoices(path);
+        search.reset();
+    });
+    // A dialog closed first drops the answer, and is not kept waiting on a slow store: the
+    // search ends on its own, or with the program (see SuggestionSearch).
     connect(thread, &QThread::finished, this, [this, found] { ShowSuggestions(*found); });
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start(QThread::LowPriority);

@@ -98,16 +98,18 @@ QStringList Domains(const QStringList& addresses) {
     return domains;
 }
 
-bool MemoryExists(Database& docs) {
+bool TableExists(Database& docs, const QString& table) {
     const QString sql =
         docs.IsServer()
             ? QStringLiteral(
                   "SELECT 1 FROM information_schema.tables WHERE "
                   "table_schema=current_schema() AND table_name=?")
             : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
-    QSqlQuery q = docs.Query(
-        sql, {docs.IsServer() ? QStringLiteral("zvf_mail") : QStringLiteral("ZVF_MAIL")});
-    return q.next();
+    return docs.Query(sql, {docs.IsServer() ? table.toLower() : table}).next();
+}
+
+bool MemoryExists(Database& docs) {
+    return TableExists(docs, QStringLiteral("ZVF_MAIL"));
 }
 
 // One candidate target and what speaks for it.
@@ -149,17 +151,18 @@ class Ranking {
 
   private:
     // Filed mails of the same conversation: the ones it answers, the ones answering it or
-    // answering what it answers, and the ones of its conversation index.
+    // answering what it answers, and the ones of its conversation index. Their ids first,
+    // each part on its own index, then their rows by key: an OR of the parts, or a join
+    // planned without statistics, reads the whole table on the server.
     void Conversation() {
         const QStringList answered = Answered(mail_);
-        QStringList conditions;
+        QStringList parts;
         QVariantList values;
         if (!answered.isEmpty()) {
-            conditions << QStringLiteral("MESSAGE_ID IN (%1)").arg(Placeholders(answered.size()));
-            conditions << QStringLiteral(
-                              "ID IN (SELECT MAIL_ID FROM ZVF_MAIL_REF WHERE REF IN "
-                              "(%1))")
-                              .arg(Placeholders(answered.size()));
+            parts << QStringLiteral("SELECT ID FROM ZVF_MAIL WHERE MESSAGE_ID IN (%1)")
+                         .arg(Placeholders(answered.size()))
+                  << QStringLiteral("SELECT MAIL_ID FROM ZVF_MAIL_REF WHERE REF IN (%1)")
+                         .arg(Placeholders(answered.size()));
             for (int twice = 0; twice < 2; ++twice) {
                 for (const QString& id : answered) {
                     values << id;
@@ -167,23 +170,30 @@ class Ranking {
             }
         }
         if (!mail_.messageId.isEmpty()) {
-            conditions << QStringLiteral(
-                "ID IN (SELECT MAIL_ID FROM ZVF_MAIL_REF WHERE REF=?) OR MESSAGE_ID=?");
+            parts << QStringLiteral("SELECT MAIL_ID FROM ZVF_MAIL_REF WHERE REF=?")
+                  << QStringLiteral("SELECT ID FROM ZVF_MAIL WHERE MESSAGE_ID=?");
             values << mail_.messageId << mail_.messageId;
         }
         const QString conversation = ConversationKey(mail_.conversationIndex);
         if (!conversation.isEmpty()) {
-            conditions << QStringLiteral("CONV_KEY=?");
+            parts << QStringLiteral("SELECT ID FROM ZVF_MAIL WHERE CONV_KEY=?");
             values << conversation;
         }
-        if (conditions.isEmpty()) {
+        if (parts.isEmpty()) {
+            return;
+        }
+        QVariantList ids;
+        for (QSqlQuery q = docs_.Query(parts.join(QStringLiteral(" UNION ")), values); q.next();) {
+            ids << q.value(0).toLongLong();
+        }
+        if (ids.isEmpty()) {
             return;
         }
         QSqlQuery q = docs_.Query(
-            QStringLiteral("SELECT CLIENT_NUM, TIK, FILED_ON, SUBJECT FROM ZVF_MAIL WHERE ") +
-                conditions.join(QStringLiteral(" OR ")) +
-                QStringLiteral(" ORDER BY FILED_ON DESC, ID DESC"),
-            values);
+            QStringLiteral("SELECT CLIENT_NUM, TIK, FILED_ON, SUBJECT FROM ZVF_MAIL WHERE ID IN "
+                           "(%1) ORDER BY FILED_ON DESC, ID DESC")
+                .arg(Placeholders(ids.size())),
+            ids);
         double weight = 1.0;
         while (q.next()) {
             const QDateTime filed = FromStamp(q.value(2));
@@ -334,14 +344,11 @@ class Ranking {
             QStringLiteral("(?:לקוח|client)\\s*(?:מס['׳]?|no\\.?|#)?\\s*(\\d+)"),
             QRegularExpression::CaseInsensitiveOption);
         const QString subject = mail_.subject;
-        std::unique_ptr<Database> zorva;
         for (auto it = caseCode.globalMatch(subject); it.hasNext();) {
             const QString code = it.next().captured(1);
-            if (!zorva) {
-                zorva = Database::Open(QStringLiteral("ZORVA"), IsZorva());
-            }
-            const ListQuery cases = CasesCodedQuery(zorva->IsServer(), code);
-            QSqlQuery q = zorva->Query(cases.Text(), cases.Values());
+            Database& zorva = Zorva();
+            const ListQuery cases = CasesCodedQuery(zorva.IsServer(), code);
+            QSqlQuery q = zorva.Query(cases.Text(), cases.Values());
             std::set<std::pair<QString, QString>> targets;
             while (q.next()) {
                 targets.insert({q.value(QStringLiteral("LakNum")).toString(),
@@ -356,7 +363,6 @@ class Ranking {
                      {}});
             }
         }
-        GClose(zorva);
         for (auto it = clientCode.globalMatch(subject); it.hasNext();) {
             const QString number = it.next().captured(1);
             Add({{number, {}},
@@ -379,27 +385,36 @@ class Ranking {
         if (const auto known = exists_.find(key); known != exists_.end()) {
             return known->second;
         }
-        bool there = false;
-        {
-            auto office = Database::Open(QStringLiteral("OFFICE"), IsOffice());
-            there = office
-                        ->Query(QStringLiteral("SELECT NUM FROM CLIENT WHERE NUM=?"),
-                                {BoundText(t.client)})
-                        .next();
+        if (!office_) {
+            office_ = Database::Open(QStringLiteral("OFFICE"), IsOffice());
         }
+        bool there =
+            office_
+                ->Query(QStringLiteral("SELECT NUM FROM CLIENT WHERE NUM=?"), {BoundText(t.client)})
+                .next();
         if (there && !t.caseNumber.isEmpty()) {
-            auto zorva = Database::Open(QStringLiteral("ZORVA"), IsZorva());
-            const ListQuery cases = CaseOfClientQuery(zorva->IsServer(), t.client, t.caseNumber);
-            there = zorva->Query(cases.Text(), cases.Values()).next();
+            const ListQuery cases = CaseOfClientQuery(Zorva().IsServer(), t.client, t.caseNumber);
+            there = Zorva().Query(cases.Text(), cases.Values()).next();
         }
         exists_[key] = there;
         return there;
+    }
+
+    // Opened once for the look-ups of one mail: on a server each connection costs more than
+    // all of the mail's queries.
+    Database& Zorva() {
+        if (!zorva_) {
+            zorva_ = Database::Open(QStringLiteral("ZORVA"), IsZorva());
+        }
+        return *zorva_;
     }
 
     Database& docs_;
     const MailIdentity& mail_;
     std::vector<Candidate> found_;
     std::map<std::pair<QString, QString>, bool> exists_;
+    std::unique_ptr<Database> office_;
+    std::unique_ptr<Database> zorva_;
 };
 
 }  // namespace
@@ -410,6 +425,17 @@ bool MailMemoryOn(Report& report) {
 }
 
 void EnsureMailMemory(Database& docs) {
+    // Created once, the last table last. Run for every filing, the statements took locks on
+    // the tables that other filers held, and filers on a server deadlocked.
+    const QString last = QStringLiteral("ZVF_MAIL_BUILT");
+    if (TableExists(docs, last)) {
+        return;
+    }
+    // The first filers of an archive create it one after the other.
+    docs.LockName(last);
+    if (TableExists(docs, last)) {
+        return;
+    }
     const QString id = docs.IsServer() ? QStringLiteral("ID BIGSERIAL PRIMARY KEY")
                                        : QStringLiteral("ID INTEGER PRIMARY KEY");
     const QString text =
@@ -478,7 +504,9 @@ int BuildMailMemory(const std::function<void(int done, int total)>& progress,
     std::vector<Row> rows;
     {
         auto docs = Database::Open(QStringLiteral("MDOCS"), IsDocs());
+        docs->BeginTrans();
         EnsureMailMemory(*docs);
+        docs->CommitTrans();
         qint64 after = 0;
         if (QSqlQuery q = docs->Query(QStringLiteral("SELECT MAX(DOC_ID) FROM ZVF_MAIL_BUILT"));
             q.next()) {

@@ -37,8 +37,8 @@ struct Suggestion {
 // settings file; "0" switches it off).
 bool MailMemoryOn(Report& report);
 
-// Creates the memory's tables and indexes on the database that holds DOCS, where missing.
-// Throws VbError.
+// Creates the memory's tables and indexes on the database that holds DOCS, once: inside the
+// caller's transaction, where the first creator holds the others back. Throws VbError.
 void EnsureMailMemory(Database& docs);
 
 // Records the mail filed as the archived file fullName (as DOCS stores it) to target, on the

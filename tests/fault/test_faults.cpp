@@ -3,13 +3,16 @@
 // added to the archive or its tables, and one message to the user; one that can complete
 // (a garbage server login file) files the document whole.
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QtTest>
 #include <memory>
 #include <optional>
 
+#include "data/database.h"
 #include "database_session.h"
 #include "filing_dialog/frm_get_doc_det.h"
 #include "filing_fixture.h"
+#include "mail_memory/mail_memory.h"
 #include "test_files.h"
 
 using namespace zv;
@@ -48,6 +51,8 @@ class TestFaults : public QObject {
     void withDialog();
     void batch_data();
     void batch();
+    void mailKilledAtItsCommit_data();
+    void mailKilledAtItsCommit();
 };
 
 void TestFaults::withDialog_data() {
@@ -183,6 +188,60 @@ void TestFaults::batch() {
     QCOMPARE(r.out, QString());
     QCOMPARE(f.State(), before);
     QCOMPARE(Content(source), QByteArray("document"));
+}
+
+void TestFaults::mailKilledAtItsCommit_data() {
+    QTest::addColumn<int>("call");  // the fdatasync the filer is killed at
+    // Those of the DOCS commit: its journal, the folder, the journal again, the database.
+    for (int call = 1; call <= 4; ++call) {
+        QTest::addRow("fdatasync %d", call) << call;
+    }
+}
+
+// A mail filer killed at each durable step of the commit that writes its DOCS row and its
+// memory, then the request run again as the suite would: never a remembered mail without its
+// row, and in the end one row and one memory of the mail.
+void TestFaults::mailKilledAtItsCommit() {
+    QFETCH(int, call);
+    const QString strace = QStandardPaths::findExecutable(u"strace"_s);
+    if (strace.isEmpty()) {
+        QSKIP("strace is not installed (scripts/install-deps)");
+    }
+    FilingFixture f;
+    EnsureMailMemory(*Database::Open(u"MDOCS"_s, false));
+    const QString source =
+        f.Source(u"reply.eml"_s,
+                 "Message-ID: <m2@client.example>\r\nIn-Reply-To: <m1@firm.example>\r\nFrom: "
+                 "dana@client.example\r\nSubject: Re: lease\r\n\r\nbody\r\n");
+    QProcess killed;
+    QProcessEnvironment environment = f.Environment();
+    // The leak check of a sanitized build cannot run under ptrace.
+    environment.insert(u"ASAN_OPTIONS"_s,
+                       environment.value(u"ASAN_OPTIONS"_s) + u":detect_leaks=0"_s);
+    killed.setProcessEnvironment(environment);
+    killed.start(strace, {u"-f"_s, u"-qq"_s, u"-o"_s, u"/dev/null"_s, u"-e"_s, u"trace=fdatasync"_s,
+                          u"-e"_s, u"inject=fdatasync:signal=KILL:when=%1"_s.arg(call),
+                          QStringLiteral(ZV_FILER), u"--batch"_s, u"--client"_s, u"1001"_s,
+                          FilingFixture::Request(2, source, u"reply"_s)});
+    QVERIFY(killed.waitForFinished(60000));
+    QCOMPARE(killed.exitStatus(), QProcess::CrashExit);
+    const auto orphans = [] {
+        return Rows(u"MDOCS"_s,
+                    u"SELECT FULLNAME FROM ZVF_MAIL WHERE FULLNAME NOT IN (SELECT "
+                    "FULLNAME FROM DOCS)"_s)
+            .size();
+    };
+    QCOMPARE(orphans(), 0);
+
+    const bool sourceThere = QFile::exists(source);
+    const ProcessResult again = f.RunBatch({u"--client"_s, u"1001"_s}, 2, source, u"reply"_s);
+    QVERIFY2(again.status == 0 || (again.status == 1 && !sourceThere), qPrintable(again.err));
+    QCOMPARE(orphans(), 0);
+    const QList<QVariantMap> docs = FilingFixture::DocsRows();
+    QCOMPARE(docs.size(), 1);
+    const QList<QVariantMap> remembered = Rows(u"MDOCS"_s, u"SELECT FULLNAME FROM ZVF_MAIL"_s);
+    QCOMPARE(remembered.size(), 1);
+    QCOMPARE(remembered[0][u"FULLNAME"_s], docs[0][u"FULLNAME"_s]);
 }
 
 QTEST_MAIN(TestFaults)

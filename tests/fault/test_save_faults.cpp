@@ -6,9 +6,12 @@
 #include <QtTest>
 #include <optional>
 
+#include "data/database.h"
 #include "database_session.h"
 #include "filing_fixture.h"
+#include "mail_memory/mail_memory.h"
 #include "other_file_system.h"
+#include "test_files.h"
 #include "test_server.h"
 
 using namespace zv;
@@ -61,6 +64,7 @@ void TestSaveFaults::fault_data() {
     QTest::addColumn<QString>("held");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("reason");  // a line of the message
+    QTest::addColumn<bool>("mail");       // the document is a mail, remembered with its row
     if (ZV_SERVER) {
         // The statements run; the commit is what the server refuses.
         QTest::newRow("deferred unique index refuses the commit")
@@ -68,15 +72,15 @@ void TestSaveFaults::fault_data() {
             << "ALTER TABLE docs ADD CONSTRAINT docs_short UNIQUE (shortname) DEFERRABLE "
                "INITIALLY DEFERRED; INSERT INTO docs (fullname, shortname) VALUES ('\\x', "
                "'letter.pdf');"
-            << "" << int(NotFiled) << "-2147217873-0-AddDocToListByAddIn-";
+            << "" << int(NotFiled) << "-2147217873-0-AddDocToListByAddIn-" << false;
         QTest::newRow("duplicate in another index")
             << "MDOCS"
             << "CREATE UNIQUE INDEX docs_short ON docs (shortname); INSERT INTO docs "
                "(fullname, shortname) VALUES ('\\x', 'letter.pdf');"
-            << "" << int(NotFiled) << "-2147217873-0-GUpdate-";
+            << "" << int(NotFiled) << "-2147217873-0-GUpdate-" << false;
         QTest::newRow("UMEMO gone") << "BM"
                                     << "ALTER TABLE umemo RENAME TO umemo_gone;"
-                                    << "" << int(FiledWithoutReminders) << "-CheckMemo-";
+                                    << "" << int(FiledWithoutReminders) << "-CheckMemo-" << false;
         return;
     }
     // A reader keeps the file past the busy timeout: the row is written, its commit refused.
@@ -84,20 +88,26 @@ void TestSaveFaults::fault_data() {
         << "MDOCS"
         << ""
         << "BEGIN; SELECT count(*) FROM DOCS;" << int(NotFiled)
-        << "3260-0-AddDocToListByAddIn-Couldn't update; currently locked.";
+        << "3260-0-AddDocToListByAddIn-Couldn't update; currently locked." << false;
+    // A mail's memory is written in its row's transaction: neither is kept.
+    QTest::newRow("writer holds MDOCS.MDB, a mail")
+        << "MDOCS"
+        << ""
+        << "BEGIN IMMEDIATE;" << int(NotFiled)
+        << "3260-0-AddDocToListByAddIn-Couldn't update; currently locked." << true;
     QTest::newRow("duplicate in another index")
         << "MDOCS"
         << "CREATE UNIQUE INDEX DOCS_SHORT ON DOCS (ShortName); INSERT INTO DOCS (ID, "
            "FULLNAME, ShortName) VALUES (500, '\\x', 'letter.pdf');"
-        << "" << int(NotFiled) << "3022-0-GUpdate-The changes you requested";
+        << "" << int(NotFiled) << "3022-0-GUpdate-The changes you requested" << false;
     QTest::newRow("writer holds BM.MDB")
         << "BM"
         << ""
         << "BEGIN EXCLUSIVE;" << int(FiledWithoutReminders)
-        << " 3260-CheckMemo-\nDOCS-1\nCouldn't update; currently locked.";
+        << " 3260-CheckMemo-\nDOCS-1\nCouldn't update; currently locked." << false;
     QTest::newRow("UMEMO gone") << "BM"
                                 << "DROP TABLE UMEMO;"
-                                << "" << int(FiledWithoutReminders) << "-CheckMemo-";
+                                << "" << int(FiledWithoutReminders) << "-CheckMemo-" << false;
 }
 
 void TestSaveFaults::fault() {
@@ -106,11 +116,19 @@ void TestSaveFaults::fault() {
     QFETCH(QString, held);
     QFETCH(int, outcome);
     QFETCH(QString, reason);
+    QFETCH(bool, mail);
     FilingFixture f(ZV_SERVER);
     if (!ZV_SERVER) {
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
     }
-    const QString source = f.Source(u"letter.pdf"_s);
+    const QByteArray content = mail ? QByteArray(
+                                          "Message-ID: <m1@client.example>\r\nFrom: "
+                                          "dana@client.example\r\n\r\nbody\r\n")
+                                    : QByteArray("document");
+    const QString source = f.Source(mail ? u"letter.eml"_s : u"letter.pdf"_s, content);
+    if (mail) {
+        EnsureMailMemory(*Database::Open(u"MDOCS"_s, IsDocs()));
+    }
     std::optional<DatabaseSession> session;
     if (!before.isEmpty()) {
         QVERIFY(DatabaseSession(f.DataDir(), database, ZV_SERVER).Run(before.toUtf8()));
@@ -122,9 +140,11 @@ void TestSaveFaults::fault() {
     }
 
     const ProcessResult r =
-        f.RunBatch({"--client", "1001", "--reminder", "20-03-2026 09:30", "--handlers", "A"}, 1,
-                   source, u"letter"_s);
+        f.RunBatch({"--client", "1001", "--reminder", "20-03-2026 09:30", "--handlers", "A"},
+                   mail ? 2 : 1, source, u"letter"_s);
     session.reset();
+    const QList<QVariantMap> remembered =
+        mail ? Rows(u"MDOCS"_s, u"SELECT FULLNAME FROM ZVF_MAIL"_s) : QList<QVariantMap>();
 
     const QString archived = f.Docs() + u"/DOC1001/letter.pdf"_s;
     QVERIFY2(r.err.contains(reason), qPrintable(r.err));
@@ -132,7 +152,8 @@ void TestSaveFaults::fault() {
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.startsWith(kNotRecorded), qPrintable(r.err));
         QCOMPARE(f.State(), state);
-        QCOMPARE(Content(source), QByteArray("document"));
+        QCOMPARE(Content(source), content);
+        QCOMPARE(remembered.size(), 0);
         return;
     }
     QCOMPARE(r.status, 3);

@@ -1,13 +1,16 @@
 // The suggestions over a corpus of mails in conversations (.eml and .msg, replies, forwards,
 // Hebrew subjects, known correspondents and strangers): in the manifest's order, each mail is
 // first asked for with --suggest, as a mail not filed yet, then filed to its true client and
-// case with --batch. Prints the figures and fails below the goals.
+// case with --batch. Prints the figures and fails below the goals. On the file databases;
+// with ZV_MAIL_ACCURACY_SERVER=1 on the test cluster ZV_PG_HOST, ZV_PG_PORT and ZV_PG_USER name
+// (not in CI: one back-end's run takes long enough).
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "filing_fixture.h"
+#include "test_server.h"
 
 using namespace zv::test;
 using namespace Qt::Literals::StringLiterals;
@@ -29,7 +32,9 @@ class TestMailAccuracy : public QObject {
             return a.section('\t', 4).toInt() < b.section('\t', 4).toInt();
         });
 
-        FilingFixture f;
+        const bool server = qEnvironmentVariable("ZV_MAIL_ACCURACY_SERVER") == u"1"_s;
+        ZV_REQUIRE_TEST_SERVER_IF(server);
+        FilingFixture f(server);
         struct Tally {
             int mails = 0, top1 = 0, top3 = 0, any = 0;
         };
@@ -62,9 +67,9 @@ class TestMailAccuracy : public QObject {
         }
         const auto share = [](int part, int whole) { return whole ? 100.0 * part / whole : 0.0; };
         for (const auto& [kind, t] : tally) {
-            qInfo("%s: %d mails, top-1 %.1f%%, top-3 %.1f%%, any suggestion %.1f%%",
-                  qPrintable(kind), t.mails, share(t.top1, t.mails), share(t.top3, t.mails),
-                  share(t.any, t.mails));
+            qInfo("%s, %s: %d mails, top-1 %.1f%%, top-3 %.1f%%, any suggestion %.1f%%",
+                  server ? "PostgreSQL" : "SQLite", qPrintable(kind), t.mails,
+                  share(t.top1, t.mails), share(t.top3, t.mails), share(t.any, t.mails));
         }
         QVERIFY(share(tally[u"reply"_s].top1, tally[u"reply"_s].mails) >= 98.0);
         QVERIFY(share(tally[u"known"_s].top3, tally[u"known"_s].mails) >= 85.0);

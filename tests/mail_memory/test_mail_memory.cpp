@@ -7,6 +7,7 @@
 
 #include "data/database.h"
 #include "filing_fixture.h"
+#include "mail/mail_identity.h"
 #include "mail_memory/mail_memory.h"
 #include "test_files.h"
 #include "test_server.h"
@@ -233,6 +234,31 @@ class TestMailMemory : public QObject {
         QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
     }
 
+    // Mail filers started at once, each remembering its mail in the transaction of its row:
+    // every mail is remembered (on the server, the memory's statements of each filing took
+    // locks that deadlocked filers, and the mails of those that lost were not).
+    void filersAtOnce() {
+        FilingFixture f(kServer);
+        constexpr int kFilers = 8;
+        std::vector<std::unique_ptr<QProcess>> filers;
+        for (int i = 0; i < kFilers; ++i) {
+            const QString source =
+                f.Source(u"c%1.eml"_s.arg(i), Eml(u"c%1@client"_s.arg(i), u"a%1@firm"_s.arg(i),
+                                                  u"dana@client.example"_s, u"מכתב"_s));
+            filers.push_back(std::make_unique<QProcess>());
+            filers.back()->setProcessEnvironment(f.Environment());
+            filers.back()->start(QStringLiteral(ZV_FILER),
+                                 {u"--batch"_s, u"--client"_s, u"1001"_s,
+                                  FilingFixture::Request(2, source, u"c%1"_s.arg(i))});
+        }
+        for (const auto& p : filers) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        QCOMPARE(FilingFixture::DocsRows().size(), kFilers);
+        QCOMPARE(Count(u"ZVF_MAIL"_s), kFilers);
+    }
+
     // An archive whose mails were filed before it remembered any: the build reads them from
     // DOCS, and a second build adds nothing twice.
     void builtForAnArchive() {
@@ -268,6 +294,106 @@ class TestMailMemory : public QObject {
         const std::vector<Suggestion> found = SuggestTargets(reply);
         QVERIFY(!found.empty());
         QCOMPARE(found.front().client + u"/"_s + found.front().caseNumber, u"1001/2"_s);
+    }
+
+    void buildStopped_data() {
+        QTest::addColumn<QString>("signal");  // as kill names it
+        QTest::newRow("Ctrl-C after a batch") << u"INT"_s;
+        QTest::newRow("SIGTERM after a batch") << u"TERM"_s;
+        QTest::newRow("SIGKILL mid-batch") << u"KILL"_s;
+    }
+
+    // The build over an archive of many mails, stopped by a real signal part way: a stop
+    // commits what it read with how far it got, a kill loses its batch whole, and the next
+    // build goes on from the mark and remembers every mail once.
+    void buildStopped() {
+        QFETCH(QString, signal);
+        FilingFixture f(kServer);
+        constexpr int kMails = 1000;
+        {
+            auto docs = Database::Open(u"MDOCS"_s, IsDocs());
+            docs->BeginTrans();
+            for (int n = 1; n <= kMails; ++n) {
+                const QString relPath = u"DOC1001/b%1.eml"_s.arg(n);
+                f.ArchiveFile(relPath, Eml(u"b%1@x"_s.arg(n), {}, u"dana@client.example"_s,
+                                           u"מכתב מספר %1"_s.arg(n)));
+                docs->Execute(
+                    u"INSERT INTO DOCS (ID, FULLNAME, CLIENT_NUM, TIK, DateCreated) "
+                    "VALUES (?,?,?,?,?)"_s,
+                    {n, FullName(relPath), u"1001"_s, u"2"_s, FilingFixture::Moment()});
+            }
+            docs->CommitTrans();
+        }
+        if (!ReadMailIdentity(f.Docs() + u"/DOC1001/b1.eml"_s)) {
+            QSKIP("this build reads no mail");
+        }
+        // Every mail up to the mark remembered once, none after it, its addresses counted
+        // once each.
+        const auto consistent = [] {
+            const int mark = Rows(u"MDOCS"_s, u"SELECT MAX(DOC_ID) AS N FROM ZVF_MAIL_BUILT"_s)
+                                 .first()[u"N"_s]
+                                 .toInt();
+            const QVariantMap counts = Rows(u"MDOCS"_s,
+                                            u"SELECT COUNT(*) AS N, COUNT(DISTINCT FULLNAME) AS D "
+                                            "FROM ZVF_MAIL"_s)
+                                           .first();
+            const int peer = Rows(u"MDOCS"_s,
+                                  u"SELECT SUM(TIMES) AS N FROM ZVF_MAIL_PEER WHERE "
+                                  "ADDRESS='dana@client.example'"_s)
+                                 .first()[u"N"_s]
+                                 .toInt();
+            QCOMPARE(counts[u"D"_s].toInt(), counts[u"N"_s].toInt());
+            QCOMPARE(peer, counts[u"N"_s].toInt());
+            QCOMPARE(counts[u"N"_s].toInt(), mark);
+        };
+
+        QProcess build;
+        build.setProcessEnvironment(f.Environment());
+        build.setReadChannel(QProcess::StandardError);
+        build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+        QByteArray err;
+        while (!err.contains('/')) {  // the first batch is committed
+            QVERIFY2(build.waitForReadyRead(60000), err.constData());
+            err += build.readAllStandardError();
+        }
+        if (signal == u"KILL"_s) {
+            build.kill();
+        } else {
+            QCOMPARE(
+                QProcess::execute(u"kill"_s, {u"-s"_s, signal, QString::number(build.processId())}),
+                0);
+        }
+        QVERIFY(build.waitForFinished(60000));
+        err += build.readAllStandardError();
+        if (signal != u"KILL"_s) {
+            QCOMPARE(build.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(build.exitCode(), 0);
+            QVERIFY2(err.contains("stopped; the next run goes on"), err.constData());
+        }
+        consistent();
+        if (QTest::currentTestFailed()) {
+            return;
+        }
+        const int mark = Count(u"ZVF_MAIL"_s);
+        QVERIFY2(mark >= 100 && mark < kMails - 1, qPrintable(QString::number(mark)));
+
+        // The last mail filed meanwhile, remembered with its DOCS row.
+        {
+            auto docs = Database::Open(u"MDOCS"_s, IsDocs());
+            docs->BeginTrans();
+            RememberMail(*docs, *ReadMailIdentity(f.Docs() + u"/DOC1001/b1000.eml"_s),
+                         {u"1001"_s, u"2"_s}, FullName(u"DOC1001/b1000.eml"_s),
+                         FilingFixture::Moment());
+            docs->CommitTrans();
+        }
+        build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+        QVERIFY(build.waitForFinished(120000));
+        err = build.readAllStandardError();
+        QCOMPARE(build.exitCode(), 0);
+        QVERIFY2(err.contains(u"done: %1 mails"_s.arg(kMails - mark - 1).toUtf8()),
+                 err.constData());
+        consistent();
+        QCOMPARE(Count(u"ZVF_MAIL"_s), kMails);
     }
 };
 
