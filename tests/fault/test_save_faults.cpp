@@ -13,6 +13,7 @@
 #include "other_file_system.h"
 #include "test_files.h"
 #include "test_server.h"
+#include "util/state.h"
 
 using namespace zv;
 using namespace zv::test;
