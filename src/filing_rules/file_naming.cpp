@@ -1,6 +1,5 @@
 #include "filing_rules/file_naming.h"
 
-#include <QDir>
 #include <array>
 #include <cmath>
 
@@ -82,7 +81,7 @@ QString CCpath(const QString& path, Report& report) {
         report.Tell(QStringLiteral("אין הגדרת ספריה לעבודה"), vbCritical);
         return {};
     }
-    return EndsWithSeparator(path) ? path : path + QDir::separator();
+    return EndsWithSeparator(path) ? path : path + SeparatorFor(path);
 }
 
 QString TruncateFileName(const QString& path) {

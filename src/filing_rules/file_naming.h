@@ -19,8 +19,8 @@ QString ForbiddenNameMessage();
 // count: Windows drops them.
 QString DocumentNameRefusal(const QString& name);
 
-// The path with exactly one trailing separator; an empty path is refused in report and gives
-// an empty result.
+// The path with exactly one trailing separator, of the kind it already has (else the
+// system's); an empty path is refused in report and gives an empty result.
 QString CCpath(const QString& path, Report& report);
 
 // The part of a path after its last separator ("\" or "/"); unchanged without one.

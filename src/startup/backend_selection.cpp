@@ -1,6 +1,5 @@
 #include "startup/backend_selection.h"
 
-#include <QDir>
 #include <QStringList>
 #include <QVariant>
 #include <array>
@@ -77,12 +76,13 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kRefused = QStringLiteral("הגדרות השרת אינן תקינות, המסמך לא תויק");
 
 QString SettingsFile() {
-    return PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Def") +
-                            QDir::separator() + QStringLiteral("MSSQLSetting.INI"));
+    const QChar sep = SeparatorFor(MainPath());
+    return PathIgnoringCase(MainPath() + sep + QStringLiteral("Def") + sep +
+                            QStringLiteral("MSSQLSetting.INI"));
 }
 
 QString MainFile() {
-    return PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("MAIN.MDB"));
+    return PathIgnoringCase(MainPath() + SeparatorFor(MainPath()) + QStringLiteral("MAIN.MDB"));
 }
 
 [[noreturn]] void Refuse(const QStringList& lines) {

@@ -1,6 +1,5 @@
 #include "startup/settings.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include "util/errors.h"
@@ -33,7 +32,7 @@ QString WithSeparator(const QString& folder) {
     if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) {
         return folder;
     }
-    return folder + QDir::separator();
+    return folder + SeparatorFor(folder);
 }
 
 }  // namespace
@@ -102,8 +101,8 @@ QString GetGlobalKeysFile(Report& report) {
         if (MainPath().isEmpty()) {
             return {};
         }
-        folder = MainPath() + QDir::separator() + QStringLiteral("Def") + QDir::separator() +
-                 QStringLiteral("UMR");
+        const QChar sep = SeparatorFor(MainPath());
+        folder = MainPath() + sep + QStringLiteral("Def") + sep + QStringLiteral("UMR");
         if (!IsFolderExist(folder)) {
             BuildDirTree(folder, report);
         }
@@ -139,7 +138,8 @@ void SetBasicParam(Report& report) {
         return;
     }
     report.Step(format, [] {
-        PrepareWorkDir(MainPath() + QDir::separator() + QStringLiteral("Dat1") + QDir::separator());
+        const QChar sep = SeparatorFor(MainPath());
+        PrepareWorkDir(MainPath() + sep + QStringLiteral("Dat1") + sep);
     });
 }
 

@@ -106,6 +106,11 @@ qsizetype LastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(kWinSep), path.lastIndexOf(QLatin1Char('/')));
 }
 
+QChar SeparatorFor(const QString& path) {
+    const qsizetype sep = LastSeparator(path);
+    return sep < 0 ? QDir::separator() : path[sep];
+}
+
 QString DiskPath(const QString& path) {
     QString disk = path;
     if (QDir::separator() == QLatin1Char('/')) {

@@ -15,6 +15,10 @@ QString DiskPath(const QString& path);
 // The position of the last folder separator ("\" or "/"); -1 when there is none.
 qsizetype LastSeparator(const QString& path);
 
+// The separator to join a name to path with: the last one path has, else the system's, so that
+// a path is spelled with one.
+QChar SeparatorFor(const QString& path);
+
 // Whether a file (or, for a path with "?" or "*", any file matching the pattern) exists.
 bool IsFileExist(const QString& path);
 

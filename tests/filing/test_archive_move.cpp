@@ -368,8 +368,10 @@ void TestArchiveMove::refusedOrSettled_data() {
     // Case numbers and codes are text that people type into the suite.
     row("case number leads out of the archive",
         {"--case|../../..", "case|N|../../..|x", 1, "יוצאת מספריית המסמכים"});
+    // Windows's code page has the marks of direction but not the override.
     row("control character and direction mark removed",
-        {"--name|in\u202Efdp.exe\nvoice", "", 0, "DOC1001/infdp.exevoice.pdf"});
+        {ZV_WINDOWS ? "--name|in\u200Ffdp.exe\nvoice" : "--name|in\u202Efdp.exe\nvoice", "", 0,
+         "DOC1001/infdp.exevoice.pdf"});
     row("name of 256 bytes", {"--name|" + QString(126, u'ש'), "", 1, "שם הקובץ ארוך מדי"});
     row("same content filed under another name",
         {"", "row|DOC1001/twin.pdf", 1,
@@ -401,7 +403,7 @@ void TestArchiveMove::refusedOrSettled_data() {
     row("name replaced", {"--on-clash|overwrite", "file|DOC1001/a.pdf", 0, pdf});
     // The source held open by another program, as an editor holds it: Windows would keep it
     // from being deleted, so the filer there leaves it and says why.
-    if (ZV_SHARING_RULES) {
+    if (ZV_WINDOWS) {
         row("source open in another program", {"", "open", 1, "קובץ המקור פתוח בתוכנה אחרת"});
     } else {
         row("source open in another program", {"", "open", 0, pdf});
@@ -477,14 +479,15 @@ void TestArchiveMove::refusedOrSettled() {
     const QStringList before = f.State();
     const QStringList folders = ArchiveFolders(f.DataDir());
 
-    const ProcessResult r =
-        f.RunBatch(QStringList{"--client", "1001"} +
-                       (c.options.isEmpty() ? QStringList() : c.options.split('|')),
-                   1, source, u"a"_s);
+    ProcessResult r = f.RunBatch(QStringList{"--client", "1001"} +
+                                     (c.options.isEmpty() ? QStringList() : c.options.split('|')),
+                                 1, source, u"a"_s);
+    r.out = Printed(r.out);
+    r.err = Printed(r.err);
 
-    QCOMPARE(r.status, c.status);
-    // On a disk that ignores case, a path in any case names the file.
-    const Qt::CaseSensitivity cs = ZV_EXFAT ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    QVERIFY2(r.status == c.status, qPrintable(r.err));
+    // Where names ignore case, a path in any case names the file.
+    const Qt::CaseSensitivity cs = ZV_EXFAT || ZV_WINDOWS ? Qt::CaseInsensitive : Qt::CaseSensitive;
     QStringList made = ArchiveFolders(f.DataDir());
     made.removeIf([&](const QString& folder) { return folders.contains(folder); });
     if (c.status == 1) {

@@ -1,6 +1,7 @@
 // Filing without a window: the pipeline's own rules in process, then the built program run
 // with --batch as a script runs it, on a fresh sample installation per case: the file, the
 // rows, standard output and exit status.
+#include <QDir>
 #include <QFile>
 #include <QtTest>
 
@@ -78,7 +79,7 @@ class TestFilingBatch : public QObject {
         FilingFixture f;
         const QString archived =
             FileInto(f, RequestMode::Mail, f.Source(u"m.msg"_s, "mail"), typed);
-        QCOMPARE(archived, f.Docs() + u"/DOC1001/"_s + fileName);
+        QCOMPARE(QDir::fromNativeSeparators(archived), f.Docs() + u"/DOC1001/"_s + fileName);
         QCOMPARE(Content(archived), QByteArray("mail"));
         QCOMPARE(f.DocsRows().size(), 1);
         QCOMPARE(f.Ui().Texts(), QStringList{u"הקובץ נשמר לכתובת המבוקשת"_s});
@@ -110,13 +111,13 @@ class TestFilingBatch : public QObject {
         const Filed filed = file(f.Source(u"b.pdf"_s), o);
         restore.dismiss();
         SetUi(std::move(ui));
-        QCOMPARE(filed.archived, f.Docs() + u"/DOC1001/new.pdf"_s);
+        QCOMPARE(QDir::fromNativeSeparators(filed.archived), f.Docs() + u"/DOC1001/new.pdf"_s);
         QVERIFY(!filed.remindersSaved);
         const std::vector<Message>& told = report.Messages();
         QCOMPARE(told.size(), std::size_t{3});
         QCOMPARE(told[0].text, u"לא נמצא לקוח מספר 999999"_s);
         QCOMPARE(told[0].style, vbOKOnly | vbCritical);
-        QCOMPARE(told[1].text,
+        QCOMPARE(QDir::fromNativeSeparators(told[1].text),
                  u"קיים קובץ בשם זה, המסמך לא תויק :\r\n"_s + f.Docs() + u"/DOC1001/taken.pdf"_s);
         QCOMPARE(told[1].style, vbOKOnly | vbExclamation);
         QVERIFY2(told[2].text.startsWith(u"הקובץ נשמר לכתובת המבוקשת\r\n\r\nאך התזכורות"_s) &&
@@ -215,7 +216,9 @@ class TestFilingBatch : public QObject {
         }
         const QStringList before = FolderEntries(f.Docs() + u"/DOC1001"_s);
 
-        const ProcessResult p = f.RunBatch(r.options.split('|'), r.mode, source, u"מכתב: א"_s);
+        ProcessResult p = f.RunBatch(r.options.split('|'), r.mode, source, u"מכתב: א"_s);
+        p.out = Printed(p.out);
+        p.err = Printed(p.err);
 
         QCOMPARE(p.status, r.status);
         const auto rows = f.DocsRows();

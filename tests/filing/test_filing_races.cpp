@@ -35,8 +35,9 @@ QList<ProcessResult> Together(const FilingFixture& f, int round, const QList<Fil
     }
     for (const auto& p : processes) {
         const bool ended = p->waitForFinished(120000) && p->exitStatus() == QProcess::NormalExit;
-        results.append({ended ? p->exitCode() : -2, QString::fromUtf8(p->readAllStandardOutput()),
-                        QString::fromUtf8(p->readAllStandardError())});
+        results.append({ended ? p->exitCode() : -2,
+                        Printed(QString::fromUtf8(p->readAllStandardOutput())),
+                        Printed(QString::fromUtf8(p->readAllStandardError()))});
     }
     return results;
 }

@@ -62,8 +62,8 @@ class TestFolderNaming : public test::TestCase {
             QVERIFY(test::WriteFile(Env().DataDir() + u"/LCN7.txt"_s, {}));
         }
         const QString want = expected.isEmpty() ? docs_ : docs_ + u'/' + expected;
-        QCOMPARE(GetDocsDirByClientTik(choice[1], choice[0], choice[2], choice[3], choice[4],
-                                       test::Told()),
+        QCOMPARE(QDir::fromNativeSeparators(GetDocsDirByClientTik(
+                     choice[1], choice[0], choice[2], choice[3], choice[4], test::Told())),
                  want);
         QVERIFY(QFileInfo(want).isDir());
     }
@@ -80,7 +80,8 @@ class TestFolderNaming : public test::TestCase {
         SetIsDevelopmentRun(development);
         QCOMPARE(GetDocsDirByClientTik(u"9"_s, u"N"_s, QString(), u"1"_s, QString(), test::Told()),
                  QString());
-        const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066DOC9/N/1\u2069"_s;
+        const QString told = u"בעיה בבניית ספריית לקוח/תיק\r\n\u2066"_s +
+                             QDir::toNativeSeparators(u"DOC9/N/1"_s) + u"\u2069"_s;
         QCOMPARE(Ui().Texts().contains(told), development);
     }
 
@@ -135,6 +136,8 @@ class TestFolderNaming : public test::TestCase {
         QCOMPARE(GetNextFileName(QString(), u"PDF"_s, u"S"_s, test::Told()), QString());
 
         QCOMPARE(CCpath(u"a"_s, test::Told()), u"a"_s + QDir::separator());
+        QCOMPARE(CCpath(u"c:\\a/b"_s, test::Told()), u"c:\\a/b/"_s);
+        QCOMPARE(CCpath(u"/a\\b"_s, test::Told()), u"/a\\b\\"_s);
         QCOMPARE(CCpath(u"a/"_s, test::Told()), u"a/"_s);
         QCOMPARE(CCpath(u"a\\"_s, test::Told()), u"a\\"_s);
         QCOMPARE(CCpath(QString(), test::Told()), QString());

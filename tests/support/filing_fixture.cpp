@@ -126,10 +126,9 @@ std::unique_ptr<QProcess> FilingFixture::StartAtBarrier(const QString& barrier,
                                                         const QString& name) const {
     auto p = std::make_unique<QProcess>();
     p->setProcessEnvironment(Environment());
-    p->start(QStringLiteral("/bin/sh"),
-             QStringList{"-c", "while [ ! -e \"$0\" ]; do sleep 0.005; done; exec \"$@\"", barrier,
-                         ZV_FILER, "--batch", "--client", "1001"} +
-                 options + QStringList{Request(1, path, name)});
+    p->start(QStringLiteral(ZV_AT_BARRIER),
+             QStringList{barrier, ZV_FILER, "--batch", "--client", "1001"} + options +
+                 QStringList{Request(1, path, name)});
     return p;
 }
 
@@ -156,6 +155,10 @@ QStringList FilingFixture::State() const {
     files.sort();
     return files << QStringLiteral("DOCS rows: %1").arg(RowCount("MDOCS", "DOCS"))
                  << QStringLiteral("UMEMO rows: %1").arg(RowCount("BM", "UMEMO"));
+}
+
+QString Printed(QString output) {
+    return QDir::fromNativeSeparators(output.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 }
 
 QString FullName(const QString& relPath) {

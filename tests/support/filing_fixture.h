@@ -78,6 +78,10 @@ class FilingFixture {
     ScopedScriptedUi ui_;
 };
 
+// What a filer wrote, as this program spells paths and lines: a Windows filer writes "\\"
+// between folders and "\r\n" after lines.
+QString Printed(QString output);
+
 // The FULLNAME stored for a path below DOCS ("DOC1001/x.pdf").
 QString FullName(const QString& relPath);
 // File content, or a null array when the file cannot be read.
