@@ -1,6 +1,5 @@
 #include "filing/batch_filing.h"
 
-#include <QDir>
 #include <algorithm>
 
 #include "archive/field_limits.h"
@@ -12,6 +11,7 @@
 #include "filing_rules/file_naming.h"
 #include "mail_memory/mail_memory.h"
 #include "util/clock.h"
+#include "util/file_utils.h"
 #include "util/state.h"
 
 namespace zv {
@@ -97,7 +97,7 @@ std::optional<FilingAnswer> BatchAnswer(RequestMode mode, const QString& name,
             report.Refuse(QStringLiteral("לא נמצאה ספריה פנימית בשם ") + o.innerFolder);
             return std::nullopt;
         }
-        dir += QDir::separator() + o.innerFolder;
+        dir = JoinPath(dir, {o.innerFolder});
     }
     answer.nameText = DocumentName(name, folder, o, report);
     if (std::any_of(answer.nameText.begin(), answer.nameText.end(),

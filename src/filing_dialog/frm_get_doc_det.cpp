@@ -1,6 +1,5 @@
 #include "filing_dialog/frm_get_doc_det.h"
 
-#include <QDir>
 #include <QLineEdit>
 #include <QScreen>
 
@@ -55,7 +54,7 @@ void FrmGetDocDet::SetFileNameToSave(const QString& v) {
 QString FrmGetDocDet::DirToSave() const {
     QString path = ui_->FolderView1->SelectedPath();
     if (ui_->OptToInnerFolder->isChecked() && !ui_->CboDocBasic->currentText().isEmpty()) {
-        path += QDir::separator() + ui_->CboDocBasic->currentText();
+        path = JoinPath(path, {ui_->CboDocBasic->currentText()});
     }
     Report told;
     const QString dir = CCpath(path, told);

@@ -14,10 +14,6 @@
 namespace zv {
 namespace {
 
-bool IsSeparator(QChar c) {
-    return c == QLatin1Char('\\') || c == QLatin1Char('/');
-}
-
 // The number after the letter in a numbered name ("T12.doc" -> 12): the name up to its last
 // dot (the whole name when no dot follows the first character) without its first character,
 // rounded to the nearest whole number; anything not numeric counts as 0. A mail filed from
@@ -42,10 +38,6 @@ double NumberOf(const QString& name) {
         }
     }
     return std::nearbyint(GetDblFromStr(name.mid(1, end - 1)));
-}
-
-bool EndsWithSeparator(const QString& path) {
-    return !path.isEmpty() && IsSeparator(path.back());
 }
 
 }  // namespace
@@ -81,7 +73,7 @@ QString CCpath(const QString& path, Report& report) {
         report.Tell(QStringLiteral("אין הגדרת ספריה לעבודה"), vbCritical);
         return {};
     }
-    return EndsWithSeparator(path) ? path : path + SeparatorFor(path);
+    return JoinPath(path, {QString()});
 }
 
 QString TruncateFileName(const QString& path) {

@@ -76,13 +76,12 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kRefused = QStringLiteral("הגדרות השרת אינן תקינות, המסמך לא תויק");
 
 QString SettingsFile() {
-    const QChar sep = SeparatorFor(MainPath());
-    return PathIgnoringCase(MainPath() + sep + QStringLiteral("Def") + sep +
-                            QStringLiteral("MSSQLSetting.INI"));
+    return PathIgnoringCase(
+        JoinPath(MainPath(), {QStringLiteral("Def"), QStringLiteral("MSSQLSetting.INI")}));
 }
 
 QString MainFile() {
-    return PathIgnoringCase(MainPath() + SeparatorFor(MainPath()) + QStringLiteral("MAIN.MDB"));
+    return PathIgnoringCase(JoinPath(MainPath(), {QStringLiteral("MAIN.MDB")}));
 }
 
 [[noreturn]] void Refuse(const QStringList& lines) {

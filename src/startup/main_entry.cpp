@@ -1,7 +1,5 @@
 #include "startup/main_entry.h"
 
-#include <QDir>
-
 #include "startup/backend_selection.h"
 #include "startup/request_text.h"
 #include "startup/settings.h"
@@ -43,8 +41,7 @@ int CheckInstallation(Report& report) {
                           QStringLiteral("\r\n") + MissingIdentity(report),
                       kExitSettings);
     }
-    if (!IsFileExist(
-            PathIgnoringCase(MainPath() + QDir::separator() + QStringLiteral("Zorvane.Exe")))) {
+    if (!IsFileExist(PathIgnoringCase(JoinPath(MainPath(), {QStringLiteral("Zorvane.Exe")})))) {
         const SettingRead read =
             ReadSettingFrom(QStringLiteral("Kavex32"), QStringLiteral("General"),
                             QStringLiteral("MainPath"), {}, report);

@@ -28,13 +28,6 @@ QString FileState(const QString& file) {
            (QFileInfo::exists(file) ? QStringLiteral(" (נקרא)") : QStringLiteral(" (לא נמצא)"));
 }
 
-QString WithSeparator(const QString& folder) {
-    if (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))) {
-        return folder;
-    }
-    return folder + SeparatorFor(folder);
-}
-
 }  // namespace
 
 QString ReadSetting(const QString& app, const QString& section, const QString& key,
@@ -88,9 +81,9 @@ QString GetGlobalKeysFile(Report& report) {
     if (folder.isEmpty()) {
         // The data folder of a new account is made by its first program: the file lies in
         // the suite's folder below it from the first run on, not in that folder itself.
-        folder = WithSeparator(UserDataDir()) + QStringLiteral("Zorvane");
+        folder = JoinPath(UserDataDir(), {QStringLiteral("Zorvane")});
     } else if (IsFolderExist(folder)) {
-        folder = WithSeparator(folder) + QStringLiteral("Zorvane");
+        folder = JoinPath(folder, {QStringLiteral("Zorvane")});
     }
     if (!IsFolderExist(folder)) {
         BuildDirTree(folder, report);
@@ -101,13 +94,12 @@ QString GetGlobalKeysFile(Report& report) {
         if (MainPath().isEmpty()) {
             return {};
         }
-        const QChar sep = SeparatorFor(MainPath());
-        folder = MainPath() + sep + QStringLiteral("Def") + sep + QStringLiteral("UMR");
+        folder = JoinPath(MainPath(), {QStringLiteral("Def"), QStringLiteral("UMR")});
         if (!IsFolderExist(folder)) {
             BuildDirTree(folder, report);
         }
     }
-    SetGlobalKeysFileCache(WithSeparator(folder) + kGlobalKeysName);
+    SetGlobalKeysFileCache(JoinPath(folder, {kGlobalKeysName}));
     return GlobalKeysFileCache();
 }
 
@@ -138,8 +130,7 @@ void SetBasicParam(Report& report) {
         return;
     }
     report.Step(format, [] {
-        const QChar sep = SeparatorFor(MainPath());
-        PrepareWorkDir(MainPath() + sep + QStringLiteral("Dat1") + sep);
+        PrepareWorkDir(JoinPath(MainPath(), {QStringLiteral("Dat1"), QString()}));
     });
 }
 
@@ -158,7 +149,7 @@ void PrepareWorkDir(const QString& path) {
 }
 
 QString GetWorkDir() {
-    return WorkDirValue().isEmpty() ? QString() : WithSeparator(WorkDirValue());
+    return WorkDirValue().isEmpty() ? QString() : JoinPath(WorkDirValue(), {QString()});
 }
 
 }  // namespace zv

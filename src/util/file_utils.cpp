@@ -106,9 +106,17 @@ qsizetype LastSeparator(const QString& path) {
     return std::max(path.lastIndexOf(kWinSep), path.lastIndexOf(QLatin1Char('/')));
 }
 
-QChar SeparatorFor(const QString& path) {
-    const qsizetype sep = LastSeparator(path);
-    return sep < 0 ? QDir::separator() : path[sep];
+QString JoinPath(const QString& folder, std::initializer_list<QString> names) {
+    const qsizetype last = LastSeparator(folder);
+    const QChar sep = last < 0 ? QDir::separator() : folder[last];
+    QString path = folder;
+    for (const QString& name : names) {
+        if (!path.endsWith(QLatin1Char('/')) && !path.endsWith(kWinSep)) {
+            path += sep;
+        }
+        path += name;
+    }
+    return path;
 }
 
 QString DiskPath(const QString& path) {

@@ -3,6 +3,7 @@
 // separator; both reach the same file on disk.
 
 #include <QString>
+#include <initializer_list>
 
 #include "util/errors.h"
 #include "util/report.h"
@@ -15,9 +16,10 @@ QString DiskPath(const QString& path);
 // The position of the last folder separator ("\" or "/"); -1 when there is none.
 qsizetype LastSeparator(const QString& path);
 
-// The separator to join a name to path with: the last one path has, else the system's, so that
-// a path is spelled with one.
-QChar SeparatorFor(const QString& path);
+// folder with each name joined on, by the separator folder already has (else the system's),
+// so that a path is spelled with one; none doubled where folder ends with one. An empty last
+// name leaves the path ending in a separator.
+QString JoinPath(const QString& folder, std::initializer_list<QString> names);
 
 // Whether a file (or, for a path with "?" or "*", any file matching the pattern) exists.
 bool IsFileExist(const QString& path);
