@@ -12,6 +12,7 @@
 #include "filing/file_transfer_parts.h"
 #include "filing/filing_os.h"
 #include "util/file_utils.h"
+#include "util/shared_read.h"
 
 namespace zv {
 namespace {
@@ -64,9 +65,10 @@ bool SameContent(const QString& a, const QString& b) {
     if (QFileInfo(DiskPath(a)).size() != QFileInfo(DiskPath(b)).size()) {
         return false;
     }
-    QFile fa(DiskPath(a));
-    QFile fb(DiskPath(b));
-    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly)) {
+    // Another filer may be moving either aside or deleting its other name meanwhile.
+    QFile fa;
+    QFile fb;
+    if (!OpenSharedForReading(fa, a) || !OpenSharedForReading(fb, b)) {
         return false;
     }
     constexpr qint64 kChunk = 1 << 20;

@@ -10,6 +10,7 @@
 
 #include "util/file_utils.h"
 #include "util/path_case.h"
+#include "util/shared_read.h"
 #include "util/state.h"
 
 namespace zv {
@@ -111,8 +112,9 @@ std::vector<Journal> Journal::Found(const QString& key) {
     for (const QString& name : dir.entryList(
              {(key.isEmpty() ? QStringLiteral("*") : key + QStringLiteral("-*")) + kSuffix},
              QDir::Files | QDir::Hidden)) {
-        QFile file(dir.filePath(name));
-        if (!file.open(QIODevice::ReadOnly)) {
+        // Its filer may be removing it meanwhile.
+        QFile file;
+        if (!OpenSharedForReading(file, dir.filePath(name))) {
             continue;
         }
         if (const std::optional<JournalEntry> entry = FromJson(file.readAll())) {
