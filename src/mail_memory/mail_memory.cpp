@@ -99,13 +99,20 @@ QStringList Domains(const QStringList& addresses) {
 }
 
 bool TableExists(Database& docs, const QString& table) {
-    const QString sql =
-        docs.IsServer()
-            ? QStringLiteral(
-                  "SELECT 1 FROM information_schema.tables WHERE "
-                  "table_schema=current_schema() AND table_name=?")
-            : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?");
-    return docs.Query(sql, {docs.IsServer() ? table.toLower() : table}).next();
+    if (!docs.IsServer()) {
+        return docs
+            .Query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND name=?"),
+                   {table})
+            .next();
+    }
+    // PostgreSQL's information_schema costs a few milliseconds a question, its catalog less
+    // than one.
+    const QString sql = docs.IsPostgres()
+                            ? QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE "
+                                             "schemaname=current_schema() AND tablename=?")
+                            : QStringLiteral("SELECT 1 FROM information_schema.tables WHERE "
+                                             "table_schema=current_schema() AND table_name=?");
+    return docs.Query(sql, {table.toLower()}).next();
 }
 
 bool MemoryExists(Database& docs) {
