@@ -1,8 +1,8 @@
 # Installation, the Debian package (scripts/package) and the Windows installer (NSIS,
 # scripts/test-windows).
 #
-# The program loads its windows module from beside itself, so both live in one folder of
-# their own (with the sample installation tool, the search index tool and the script that
+# The program loads its windows and mail modules from beside itself, so all live in one
+# folder of their own (with the sample installation tool, the search index tool and the script that
 # files a chosen file);
 # on Windows that folder is bin. Elsewhere the commands in bin are links into it, and a
 # desktop entry offers "Open with" for documents and mails.
@@ -17,6 +17,9 @@ install(TARGETS zorvane-filer zorvane-sample-install zorvane-search-index
     RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
 install(TARGETS zorvane-filer-windows LIBRARY DESTINATION ${ZV_PROGRAM_DIR}
     RUNTIME DESTINATION ${ZV_PROGRAM_DIR})
+if(TARGET zorvane-filer-mail)
+    install(TARGETS zorvane-filer-mail LIBRARY DESTINATION ${ZV_PROGRAM_DIR})
+endif()
 
 if(NOT WIN32)
     # Manual pages and the changelog are installed compressed, as Debian's policy has them;

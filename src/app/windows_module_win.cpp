@@ -2,29 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
 
+#include "app/program_folder.h"
 #include "app/windows_module.h"
 
 namespace zv {
-namespace {
-
-// Beside the running program, wherever it was started from.
-std::filesystem::path ModulePath() {
-    std::wstring program(MAX_PATH, L'\0');
-    DWORD n = 0;
-    while ((n = GetModuleFileNameW(nullptr, program.data(), DWORD(program.size()))) ==
-           program.size()) {
-        program.resize(program.size() * 2);
-    }
-    program.resize(n);
-    return std::filesystem::path(program).parent_path() / ZV_WINDOWS_MODULE;
-}
-
-}  // namespace
 
 int RunWithWindows(int argc, char** argv) {
-    const std::filesystem::path path = ModulePath();
+    const std::filesystem::path path = BesideProgram(ZV_WINDOWS_MODULE);
     HMODULE module = LoadLibraryW(path.c_str());
     using Entry = decltype(&zv_run_with_windows);
     // Through void (*)(), the type compilers take for "any function", since FARPROC's own
