@@ -55,9 +55,6 @@ if(NOT WIN32)
     zv_gzip(${PROJECT_SOURCE_DIR}/dist/changelog ${zv_gz_dir}/changelog.gz)
     add_custom_target(zorvane-filer-docs ALL DEPENDS ${zv_docs})
     install(FILES ${zv_gz_dir}/changelog.gz dist/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
-    # The lintian tags accepted on purpose, each after the comment that says why.
-    install(FILES dist/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME zorvane-filer)
 endif()
 
 if(WIN32)
