@@ -5,8 +5,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -203,17 +201,11 @@ class TestDialogs : public test::TestCase {
         QFETCH(QList<int>, clicked);
         QFETCH(QString, endUsers);
         // More users of the office: a repeated name, blanks around a name, no name, Latin.
-        const QString sql = QStringLiteral(
-            "INSERT INTO USERS (USERCODE, ST_NUMBER, UserName) VALUES ('100', '5', 'יוסי לוי'), "
-            "('100', '7', '  שרה  '), ('100', '8', NULL), ('100', '11', 'Admin')");
-        const QString connection = u"test-users"_s;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, connection);
-            db.setDatabaseName(Env().DataDir() + u"/PUB.MDB"_s);
-            QSqlQuery q(db);
-            QVERIFY2(db.open() && q.exec(sql), qPrintable(q.lastError().text()));
-        }
-        QSqlDatabase::removeDatabase(connection);
+        Database::OpenFile(u"\\PUB.MDB"_s)
+            ->Execute(
+                u"INSERT INTO USERS (USERCODE, ST_NUMBER, UserName) VALUES "
+                "('100', '5', 'יוסי לוי'), ('100', '7', '  שרה  '), ('100', '8', NULL), "
+                "('100', '11', 'Admin')"_s);
         // In the order of their numbers ("10" after "8"); the other office's user is left out.
         const QStringList users{kDana,    kYossi,    kMichal, kYossi,
                                 u"שרה"_s, QString(), kRon,    u"Admin"_s};

@@ -277,7 +277,7 @@ class TestFilingBatch : public QObject {
         QVERIFY(row["BODY"].toString().endsWith(u" -- נחתם היום"_s));
         QStringList handlers;
         for (const QVariantMap& memo :
-             Rows(u"BM"_s, "SELECT * FROM UMEMO WHERE ID=" + row["ID"].toString())) {
+             Rows(u"BM"_s, u"SELECT * FROM UMEMO WHERE ID=?"_s, {row["ID"]})) {
             handlers << memo["METAPEL"].toString();
         }
         handlers.sort();

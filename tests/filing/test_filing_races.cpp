@@ -48,97 +48,95 @@ class TestFilingRaces : public QObject {
     Q_OBJECT
   private Q_SLOTS:
     void initTestCase() { ZV_REQUIRE_TEST_SERVER_IF(ZV_SERVER); }
-    void overwriteRace();
-    void identicalContentRace();
-};
 
-// 16 filers each replace the document in turn; the last to do so owns file, row and reminders.
-void TestFilingRaces::overwriteRace() {
-    FilingFixture f(ZV_SERVER);
-    constexpr int n = 16;
-    const QString archived = f.Docs() + u"/DOC1001/same.pdf"_s;
-    for (int round = 0; round < (ZV_SERVER ? 3 : 4); ++round) {
-        // Each round's reminders fall on a day of their own, so a row left from an earlier
-        // round does not pass for this one's.
-        const QDate day(2026, 3, 20 + round);
-        QList<QByteArray> contents;
-        QList<Filer> filers;
-        for (int i = 0; i < n; ++i) {
-            contents << u"round %1, filer %2"_s.arg(round).arg(i).toUtf8();
-            const QString reminder =
-                day.toString(u"dd-MM-yyyy"_s) + u" 09:%1"_s.arg(i, 2, 10, QLatin1Char('0'));
-            filers.append({{"--on-clash", "overwrite", "--name", "same", "--description",
-                            u"desc %1"_s.arg(i), "--reminder", reminder},
-                           f.Source(u"r%1-%2.pdf"_s.arg(round).arg(i), contents.back())});
-        }
+    // 16 filers each replace the document in turn; the last to do so owns file, row and reminders.
+    void overwriteRace() {
+        FilingFixture f(ZV_SERVER);
+        constexpr int n = 16;
+        const QString archived = f.Docs() + u"/DOC1001/same.pdf"_s;
+        for (int round = 0; round < (ZV_SERVER ? 3 : 4); ++round) {
+            // Each round's reminders fall on a day of their own, so a row left from an earlier
+            // round does not pass for this one's.
+            const QDate day(2026, 3, 20 + round);
+            QList<QByteArray> contents;
+            QList<Filer> filers;
+            for (int i = 0; i < n; ++i) {
+                contents << u"round %1, filer %2"_s.arg(round).arg(i).toUtf8();
+                const QString reminder =
+                    day.toString(u"dd-MM-yyyy"_s) + u" 09:%1"_s.arg(i, 2, 10, QLatin1Char('0'));
+                filers.append({{"--on-clash", "overwrite", "--name", "same", "--description",
+                                u"desc %1"_s.arg(i), "--reminder", reminder},
+                               f.Source(u"r%1-%2.pdf"_s.arg(round).arg(i), contents.back())});
+            }
 
-        const QList<ProcessResult> results = Together(f, round, filers, u"same"_s);
+            const QList<ProcessResult> results = Together(f, round, filers, u"same"_s);
 
-        QCOMPARE(results.size(), n);
-        for (int i = 0; i < n; ++i) {
-            QVERIFY2(results[i].status == 0, qPrintable(results[i].err));
-            QCOMPARE(results[i].out, archived + '\n');
-            QVERIFY(!QFile::exists(filers[i].source));
-        }
-        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"same.pdf"_s});
-        const int i = int(contents.indexOf(Content(archived)));
-        QVERIFY(i >= 0);
-        const QList<QVariantMap> rows = f.DocsRows();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0]["FULLNAME"].toString(), FullName(u"DOC1001/same.pdf"_s));
-        QCOMPARE(rows[0]["TEUR"].toString(), u"desc %1"_s.arg(i));
-        QCOMPARE(rows[0]["MEMODATE"].toDate(), day);
-        QCOMPARE(rows[0]["MEMOHOUR"].toString(), u"09:%1"_s.arg(i, 2, 10, QLatin1Char('0')));
-        const QList<QVariantMap> memos = Rows(u"BM"_s, u"SELECT ID, MEMOTIME FROM UMEMO"_s);
-        QVERIFY(!memos.isEmpty());
-        for (const QVariantMap& m : memos) {
-            QCOMPARE(m["ID"].toLongLong(), rows[0]["ID"].toLongLong());
-            QCOMPARE(m["MEMOTIME"].toDateTime(), QDateTime(day, QTime(9, i)));
-        }
-    }
-}
-
-// 8 sources of one content under one name: one files it, the others find it filed, as when
-// they run one after another.
-void TestFilingRaces::identicalContentRace() {
-    FilingFixture f(ZV_SERVER);
-    constexpr int n = 8;
-    QStringList names;
-    for (int round = 0; round < 6; ++round) {
-        const QByteArray content = "identical, round " + QByteArray::number(round);
-        const QString name = u"same-%1"_s.arg(round);
-        QList<Filer> filers;
-        for (int i = 0; i < n; ++i) {
-            filers.append(
-                {{"--name", name}, f.Source(u"twin-%1-%2.pdf"_s.arg(round).arg(i), content)});
-        }
-
-        const QList<ProcessResult> results = Together(f, round, filers, name);
-
-        QCOMPARE(results.size(), n);
-        const QString archived = f.Docs() + u"/DOC1001/"_s + name + u".pdf"_s;
-        int filed = 0;
-        for (int i = 0; i < n; ++i) {
-            if (results[i].status == 0) {
-                ++filed;
+            QCOMPARE(results.size(), n);
+            for (int i = 0; i < n; ++i) {
+                QVERIFY2(results[i].status == 0, qPrintable(results[i].err));
                 QCOMPARE(results[i].out, archived + '\n');
                 QVERIFY(!QFile::exists(filers[i].source));
-                continue;
             }
-            QVERIFY2(results[i].status == 1, qPrintable(results[i].err));
-            QVERIFY2(results[i].err.contains(u"המסמך כבר תויק בשם :"_s),
-                     qPrintable(results[i].err));
-            QCOMPARE(Content(filers[i].source), content);
+            QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"same.pdf"_s});
+            const int i = int(contents.indexOf(Content(archived)));
+            QVERIFY(i >= 0);
+            const QList<QVariantMap> rows = f.DocsRows();
+            QCOMPARE(rows.size(), 1);
+            QCOMPARE(rows[0]["FULLNAME"].toString(), FullName(u"DOC1001/same.pdf"_s));
+            QCOMPARE(rows[0]["TEUR"].toString(), u"desc %1"_s.arg(i));
+            QCOMPARE(rows[0]["MEMODATE"].toDate(), day);
+            QCOMPARE(rows[0]["MEMOHOUR"].toString(), u"09:%1"_s.arg(i, 2, 10, QLatin1Char('0')));
+            const QList<QVariantMap> memos = Rows(u"BM"_s, u"SELECT ID, MEMOTIME FROM UMEMO"_s);
+            QVERIFY(!memos.isEmpty());
+            for (const QVariantMap& m : memos) {
+                QCOMPARE(m["ID"].toLongLong(), rows[0]["ID"].toLongLong());
+                QCOMPARE(m["MEMOTIME"].toDateTime(), QDateTime(day, QTime(9, i)));
+            }
         }
-        QCOMPARE(filed, 1);
-        names << name + u".pdf"_s;
-        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), names);
-        QCOMPARE(Content(archived), content);
-        const auto rows = Rows(u"MDOCS"_s, "SELECT ID FROM DOCS WHERE FULLNAME='" +
-                                               FullName(u"DOC1001/"_s + name + u".pdf"_s) + "'");
-        QCOMPARE(rows.size(), 1);
     }
-}
+
+    // 8 sources of one content under one name: one files it, the others find it filed, as when
+    // they run one after another.
+    void identicalContentRace() {
+        FilingFixture f(ZV_SERVER);
+        constexpr int n = 8;
+        QStringList names;
+        for (int round = 0; round < 6; ++round) {
+            const QByteArray content = "identical, round " + QByteArray::number(round);
+            const QString name = u"same-%1"_s.arg(round);
+            QList<Filer> filers;
+            for (int i = 0; i < n; ++i) {
+                filers.append(
+                    {{"--name", name}, f.Source(u"twin-%1-%2.pdf"_s.arg(round).arg(i), content)});
+            }
+
+            const QList<ProcessResult> results = Together(f, round, filers, name);
+
+            QCOMPARE(results.size(), n);
+            const QString archived = f.Docs() + u"/DOC1001/"_s + name + u".pdf"_s;
+            int filed = 0;
+            for (int i = 0; i < n; ++i) {
+                if (results[i].status == 0) {
+                    ++filed;
+                    QCOMPARE(results[i].out, archived + '\n');
+                    QVERIFY(!QFile::exists(filers[i].source));
+                    continue;
+                }
+                QVERIFY2(results[i].status == 1, qPrintable(results[i].err));
+                QVERIFY2(results[i].err.contains(u"המסמך כבר תויק בשם :"_s),
+                         qPrintable(results[i].err));
+                QCOMPARE(Content(filers[i].source), content);
+            }
+            QCOMPARE(filed, 1);
+            names << name + u".pdf"_s;
+            QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), names);
+            QCOMPARE(Content(archived), content);
+            const auto rows = Rows(u"MDOCS"_s, u"SELECT ID FROM DOCS WHERE FULLNAME=?"_s,
+                                   {FullName(u"DOC1001/"_s + name + u".pdf"_s)});
+            QCOMPARE(rows.size(), 1);
+        }
+    }
+};
 
 QTEST_MAIN(TestFilingRaces)
 #include "test_filing_races.moc"

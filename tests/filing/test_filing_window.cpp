@@ -69,7 +69,7 @@ class TestFilingWindow : public QObject {
                  QStringList({FullName(u"DOC1001/W/2/מכתב ללקוח.docx"_s), "1001", "W", "2",
                               "1001-2", "חוזה", "09:15"}));
         QVERIFY(row["BODY"].toString().endsWith(u" -- נשלח בדואר"_s));
-        const auto memos = Rows(u"BM"_s, "SELECT * FROM UMEMO WHERE ID=" + row["ID"].toString());
+        const auto memos = Rows(u"BM"_s, u"SELECT * FROM UMEMO WHERE ID=?"_s, {row["ID"]});
         QCOMPARE(memos.size(), 2);  // the pop-up and the regular reminder of the one handler
         for (const QVariantMap& memo : memos) {
             QCOMPARE(memo["MEMOTIME"].toDateTime(),
@@ -80,30 +80,24 @@ class TestFilingWindow : public QObject {
 
     void filed_data() {
         QTest::addColumn<Case>("c");
+        const auto row = [](const char* name, const Case& c) { QTest::newRow(name) << c; };
         const QString scan = u"scan.pdf"_s, letter = u"מכתב"_s, subject = u"נושא: פגישה"_s;
         const QStringList old{u"מכתב.pdf"_s};
-        QTest::newRow("filing dialog closed") << Case{1, scan, letter, {}, old, {}, {}, false};
-        QTest::newRow("mode 3 files nothing") << Case{3, scan, letter, {}, old, {}, {}};
-        QTest::newRow("clash replaced") << Case{1, scan, letter, {}, old, {""}, "מכתב.pdf"};
+        row("filing dialog closed", {1, scan, letter, {}, old, {}, {}, false});
+        row("mode 3 files nothing", {3, scan, letter, {}, old, {}, {}});
+        row("clash replaced", {1, scan, letter, {}, old, {""}, "מכתב.pdf"});
         // A new name that clashes too is asked about again, not silently replaced.
-        QTest::newRow("renamed onto another file, then renamed, the name cleaned") << Case{
-            1, scan, letter, {}, {"מכתב.pdf", "אחר.pdf"}, {"אחר", "מכתב: שלישי"}, "מכתב שלישי.pdf"};
-        QTest::newRow("source without extension")
-            << Case{1, "README", "קרא אותי", {}, {}, {}, "קרא אותי"};
-        QTest::newRow("mail, name differing in case only")
-            << Case{2, "m.msg", "Meeting notes", "MEETING NOTES", {}, {}, "Meeting notes.msg"};
-        QTest::newRow("mail, name of its own")
-            << Case{2, "m.msg", subject, "סיכום", {}, {}, "סיכום.msg"};
-        QTest::newRow("mail, upper-case .MSG source")
-            << Case{2, "m.MSG", subject, {}, {}, {}, "נושא פגישה.msg"};
+        row("renamed onto another file, then renamed, the name cleaned",
+            {1, scan, letter, {}, {old[0], "אחר.pdf"}, {"אחר", "מכתב: שלישי"}, "מכתב שלישי.pdf"});
+        row("source without extension", {1, "README", "קרא אותי", {}, {}, {}, "קרא אותי"});
+        row("mail, name differing in case only",
+            {2, "m.msg", "Meeting notes", "MEETING NOTES", {}, {}, "Meeting notes.msg"});
+        row("mail, name of its own", {2, "m.msg", subject, "סיכום", {}, {}, "סיכום.msg"});
+        row("mail, upper-case .MSG source", {2, "m.MSG", subject, {}, {}, {}, "נושא פגישה.msg"});
         // The earlier mail of the same subject is found under its final name and kept.
-        QTest::newRow("mail, .eml clash") << Case{2,
-                                                  "m.eml",
-                                                  subject,
-                                                  {},
-                                                  {"נושא פגישה.msg.eml"},
-                                                  {"נושא פגישה 2"},
-                                                  "נושא פגישה 2.msg.eml"};
+        const QString second = u"נושא פגישה 2"_s;
+        row("mail, .eml clash",
+            {2, "m.eml", subject, {}, {"נושא פגישה.msg.eml"}, {second}, second + ".msg.eml"});
     }
 
     void filed() {
@@ -220,8 +214,8 @@ class TestFilingWindow : public QObject {
         FilingFixture f(kServer);
         const QString source = f.Source(u"x.pdf"_s, "same");
         const QString twin = f.ArchiveFile(u"DOC1001/earlier.pdf"_s, "same");
-        Execute(u"MDOCS"_s, "INSERT INTO DOCS (FULLNAME) VALUES ('" +
-                                FullName(u"DOC1001/earlier.pdf"_s) + "')");
+        Execute(u"MDOCS"_s, u"INSERT INTO DOCS (FULLNAME) VALUES (?)"_s,
+                {FullName(u"DOC1001/earlier.pdf"_s)});
         QueueFilingDialog(f.Ui(), {.remark = u"שוב"_s});
         f.Ui().QueueAnswer(answer);
         if (answer == vbNo) {

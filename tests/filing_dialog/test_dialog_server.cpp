@@ -42,10 +42,10 @@ class TestDialogServer : public QObject {
         for (const bool server : {true, false}) {
             const QString where = server ? u"שרת"_s : u"קובץ"_s;
             const auto db = Database::Open(u"OFFICE"_s, server);
-            db->Execute(u"UPDATE OFF_CODE SET Teur='%1' WHERE CODE=20"_s.arg(where));
-            db->Execute(u"UPDATE MTIK SET TEUR='%1'"_s.arg(where));
+            db->Execute(u"UPDATE OFF_CODE SET Teur=? WHERE CODE=20"_s, {where});
+            db->Execute(u"UPDATE MTIK SET TEUR=?"_s, {where});
             Database::Open(u"MDOCS"_s, server)
-                ->Execute(u"UPDATE DOCSTATUS SET Caption='%1' WHERE ID=2"_s.arg(where));
+                ->Execute(u"UPDATE DOCSTATUS SET Caption=? WHERE ID=2"_s, {where});
         }
         f.Exec(u"MADAD"_s,
                u"UPDATE TRANS_CODE SET Teur='קובץ' WHERE TABLE_NUM='1080' AND KOD_NUM_1='1'"_s);

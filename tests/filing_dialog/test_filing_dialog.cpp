@@ -11,7 +11,6 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableView>
 
 #include "controls/date_box.h"
 #include "controls/gdate.h"
@@ -19,11 +18,10 @@
 #include "dialogs/frm_get_password.h"
 #include "dialogs/frm_get_users.h"
 #include "filing_dialog/folder_view.h"
+#include "filing_fixture.h"
 #include "mail/mail_identity.h"
 #include "mail_memory/mail_memory.h"
 #include "recording_keyboard.h"
-#include "selection/list_model.h"
-#include "selection/list_window.h"
 #include "test_files.h"
 #include "util/keyboard_layout.h"
 
@@ -36,7 +34,6 @@ namespace {
 // The name DialogFixture proposes.
 const QString kName = u"מכתב ללקוח"_s;
 
-// A mail from a client, and the reply the dialog is opened on.
 // A client's mail as its program writes it; a reply names the mail it answers.
 QByteArray ClientMail(const QByteArray& id, const QByteArray& inReplyTo) {
     QByteArray mail = "Message-ID: <" + id + ">\r\n";
@@ -316,12 +313,10 @@ class TestFilingDialog : public QObject {
         QTest::addColumn<QStringList>("labels");  // LakNum, LakName, LblSug, LTik, LTikNum
         QTest::addColumn<QString>("folder");
         QTest::newRow("case") << u"2"_s << true
-                              << QStringList{u"1001"_s, u"ישראל ישראלי"_s, u"W"_s, u"2"_s,
-                                             u"1001-2"_s}
+                              << QStringList{"1001", "ישראל ישראלי", "W", "2", "1001-2"}
                               << u"/DOC1001/W/2/"_s;
         QTest::newRow("client") << QString() << true
-                                << QStringList{u"1002"_s, u"עיריית חולון"_s, u"F"_s, QString(),
-                                               QString()}
+                                << QStringList{"1002", "עיריית חולון", "F", "", ""}
                                 << u"/DOC1002/"_s;
         QTest::newRow("no memory") << u"2"_s << false << QStringList() << QString();
     }
@@ -454,44 +449,40 @@ class TestFilingDialog : public QObject {
         QCOMPARE(v.status, std::optional<int>(2));
     }
 
-    // What confirmation refuses, naming the field, with the dialog left open.
+    // What confirmation refuses, naming the field, with the dialog left open and the name as
+    // typed.
     void refusedAtConfirmation_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("memoDate");  // empty: no reminder; "-": ticked, date cleared
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("message");  // empty: confirmed
-        QTest::addColumn<QString>("nameAfter");
         QTest::addColumn<bool>("noReceived");  // the received date box left without a date
+        const auto row = [](const char* name, const QString& typed, const QString& memoDate,
+                            const QString& time, const QString& message, bool noReceived = false) {
+            QTest::newRow(name) << typed << memoDate << time << message << noReceived;
+        };
         const QString noName = u"חובה לקבוע שם למסמך שישמר"_s;
-        const QString none, cleared = u"-"_s, april = u"01-04-2026"_s;
-        QTest::newRow("blanks") << u"  "_s << none << u""_s << noName << u"  "_s << false;
+        const QString april = u"01-04-2026"_s;
+        row("blanks", u"  "_s, {}, {}, noName);
         // Windows drops blanks and dots at a name's end, and cannot open its device names.
-        QTest::newRow("blanks and dots")
-            << u". ."_s << none << u""_s << noName << u". ."_s << false;
-        QTest::newRow("device name")
-            << u"Nul "_s << none << u""_s
-            << u"השם \"Nul\" הוא שם שמור של Windows להתקן (\u2066CON, PRN, AUX, NUL, "
-               "COM1-COM9, LPT1-LPT9\u2069) ואינו יכול לשמש שם של מסמך."_s
-            << u"Nul "_s << false;
-        QTest::newRow("time 25:70")
-            << kName << april << u"25:70"_s
-            << u"שעת תזכורת אינה תקינה : \u206625:70\u2069\r\nיש לקלוט שעה בין 00:00 ל-23:59"_s
-            << kName << false;
-        QTest::newRow("reminder without date")
-            << kName << cleared << u"08:00"_s
-            << u"יש לקלוט תאריך תזכורת, או לבטל את סימון התזכורת"_s << kName << false;
-        QTest::newRow("empty time is 08:00") << kName << april << u""_s << u""_s << kName << false;
-        QTest::newRow("time 7:5") << kName << april << u"7:5"_s << u""_s << kName << false;
+        row("blanks and dots", u". ."_s, {}, {}, noName);
+        row("device name", u"Nul "_s, {}, {},
+            u"השם \"Nul\" הוא שם שמור של Windows להתקן (\u2066CON, PRN, AUX, NUL, "
+            "COM1-COM9, LPT1-LPT9\u2069) ואינו יכול לשמש שם של מסמך."_s);
+        row("time 25:70", kName, april, u"25:70"_s,
+            u"שעת תזכורת אינה תקינה : \u206625:70\u2069\r\nיש לקלוט שעה בין 00:00 ל-23:59"_s);
+        row("reminder without date", kName, u"-"_s, u"08:00"_s,
+            u"יש לקלוט תאריך תזכורת, או לבטל את סימון התזכורת"_s);
+        row("empty time is 08:00", kName, april, {}, {});
+        row("time 7:5", kName, april, u"7:5"_s, {});
         // A date that could not be read is no date, and a row never gets the zero date for it.
-        QTest::newRow("no received date")
-            << kName << none << u""_s << u"יש לקלוט תאריך קבלה במשרד תקין"_s << kName << true;
+        row("no received date", kName, {}, {}, u"יש לקלוט תאריך קבלה במשרד תקין"_s, true);
     }
     void refusedAtConfirmation() {
         QFETCH(QString, name);
         QFETCH(QString, memoDate);
         QFETCH(QString, time);
         QFETCH(QString, message);
-        QFETCH(QString, nameAfter);
         QFETCH(bool, noReceived);
         DialogFixture f;
         FrmGetDocDet& d = Shown(f);
@@ -509,7 +500,7 @@ class TestFilingDialog : public QObject {
         f.Child<QPushButton>("CmdOK").click();
         QCOMPARE(f.Ui().Texts(), message.isEmpty() ? QStringList() : QStringList{message});
         QCOMPARE(d.isVisible(), !message.isEmpty());
-        QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), nameAfter);
+        QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), name);
         if (!message.isEmpty()) {
             QCOMPARE(f.Ui().Messages().front().style, int(vbCritical));
         }
@@ -521,11 +512,7 @@ class TestFilingDialog : public QObject {
         FrmGetDocDet& d = Shown(f);
         const QString before = d.DirToSave();
         QVERIFY(test::WriteFile(f.Docs() + u"/DOC1002"_s, {}));
-        f.Ui().QueueModal([](QWidget& list) {
-            list.findChild<QLineEdit*>(u"txtSearch"_s)->setText(u"1002"_s);
-            QTest::keyClick(list.findChild<QLineEdit*>(u"txtSearch"_s), Qt::Key_Return);
-            list.findChild<QPushButton*>(u"CmdOK"_s)->click();
-        });
+        test::QueueChoice(f.Ui(), "NUM", u"1002"_s);
         f.Child<QPushButton>("CmdLak").click();
         QCOMPARE(f.Child<QLabel>("LakNum").text(), u"1002"_s);
         QVERIFY2(f.Ui().Texts().endsWith(u"בעיה בבניית ספריית לקוח/תיק\r\n\u20661002\u2069"_s),
@@ -541,27 +528,11 @@ class TestFilingDialog : public QObject {
         f.Exec(u"ZORVA"_s,
                u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code) VALUES "
                "('1001', 1, 'N', '9:1', 'x')"_s);
-        f.Ui().QueueModal([](QWidget& list) {
-            list.findChild<QLineEdit*>(u"txtSearch"_s)->setText(u"1001"_s);
-            QTest::keyClick(list.findChild<QLineEdit*>(u"txtSearch"_s), Qt::Key_Return);
-            list.findChild<QPushButton*>(u"CmdOK"_s)->click();
-        });
+        test::QueueChoice(f.Ui(), "NUM", u"1001"_s);
         f.Child<QPushButton>("CmdLak").click();
         const QString before = d.DirToSave();
         f.Ui().Clear();
-        f.Ui().QueueModal([](QWidget& window) {
-            ListModel& model = dynamic_cast<ListWindow&>(window).Model();
-            while (model.canFetchMore({})) {
-                model.fetchMore({});
-            }
-            for (int i = 0; i < model.rowCount(); ++i) {
-                if (model.Record(i).value(u"Tik"_s).toString() == u"9:1"_s) {
-                    window.findChild<QTableView*>(u"TDBGrid1"_s)
-                        ->setCurrentIndex(model.index(i, 0));
-                }
-            }
-            window.findChild<QPushButton*>(u"CmdOK"_s)->click();
-        });
+        test::QueueChoice(f.Ui(), "Tik", u"9:1"_s);
         f.Child<QPushButton>("CmdTik").click();
         QCOMPARE(f.Ui().Texts().size(), 1);
         QVERIFY2(f.Ui().Texts().front().startsWith(u"מספר התיק \"\u20689:1\u2069\""_s),
@@ -615,7 +586,6 @@ class TestFilingDialog : public QObject {
         QCOMPARE(pick(QStringList{}), u"דנה כהן"_s);
     }
 
-    // The filters of the time and date boxes.
     void timeAndDateFilters() {
         DialogFixture f;
         Shown(f);
@@ -701,9 +671,7 @@ class TestFilingDialog : public QObject {
         d.activateWindow();
         test::ScopedRecordingKeyboard keyboard;
         f.Child<QPushButton>("CmdLak").setFocus();
-        auto* combo = d.findChild<QComboBox*>(QString::fromLatin1(control));
-        QWidget& box =
-            combo ? *combo : static_cast<QWidget&>(f.Child<QLineEdit>(control.constData()));
+        QWidget& box = f.Child<QWidget>(control.constData());
         box.setFocus();
         QTRY_VERIFY(box.hasFocus());
         QCOMPARE(CurrentKeyboardPlatform().ActiveLayoutName(), layout);

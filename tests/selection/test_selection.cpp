@@ -131,37 +131,29 @@ class TestSelection : public test::ListTest {
         options.clients = kClientCount;
         CreateSampleInstallation(env_->DataDir(), options);
         init();  // the state every test starts from, for the rows added here
-        // A client whose number holds an apostrophe, with cases of its own.
+        // A client whose number holds an apostrophe, with cases of its own; a backslash as
+        // users type it, and the two cases of a Latin name.
         Database::Open(u"OFFICE"_s, kServer)
             ->Execute(
-                u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
-                "VALUES ('77''7', 'אנה', 'טל', '03-7777777')"_s);
-        auto zorva = Database::Open(u"ZORVA"_s, kServer);
+                u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) VALUES "
+                "('77''7', 'אנה', 'טל', '03-7777777'), ('8001', 'אבי', 'כץ\\לוי', '03-8888888'), "
+                "('8002', 'SHAUN', 'o''neil', NULL)"_s);
+        QStringList names;
         for (const char* row : {"0, 'F', NULL, NULL, NULL", "1, 'N', '1', '77''7-1', NULL",
                                 "11, 'T', '2', '77''7-2', '2'", "11, 'T', '3', '77''7-3', '3'",
                                 "11, 'T', '4', '77''7-4', NULL"}) {
-            zorva->Execute(
-                u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, "
-                "L_NAME, TELEFON) VALUES ('77''7', "_s +
-                QString::fromUtf8(row) + u", 'אנה', 'טל', '03-7777777')"_s);
+            names << u"('77''7', %1, 'אנה', 'טל', '03-7777777')"_s.arg(QString::fromUtf8(row));
         }
-        QStringList extra;
         for (int i = 0; i < kExtraNames; ++i) {
-            extra << u"('9%1', 1, 'N', '1', '9%1-1', NULL, 'שורה', 'מספר %1', '08-%1')"_s.arg(i);
+            names << u"('9%1', 1, 'N', '1', '9%1-1', NULL, 'שורה', 'מספר %1', '08-%1')"_s.arg(i);
         }
-        zorva->Execute(
-            u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, L_NAME, "
-            "TELEFON) VALUES "_s +
-            extra.join(','));
-        // A backslash as users type it, and the two cases of a Latin name.
-        Database::Open(u"OFFICE"_s, kServer)
+        names << u"('8001', 0, 'F', NULL, NULL, NULL, 'אבי', 'כץ\\לוי', '03-8888888')"_s
+              << u"('8002', 0, 'F', NULL, NULL, NULL, 'SHAUN', 'o''neil', NULL)"_s;
+        Database::Open(u"ZORVA"_s, kServer)
             ->Execute(
-                u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME, TELEFON) "
-                "VALUES ('8001', 'אבי', 'כץ\\לוי', '03-8888888'), ('8002', 'SHAUN', 'o''neil', NULL)"_s);
-        zorva->Execute(
-            u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, F_NAME, L_NAME, TELEFON) "
-            "VALUES ('8001', 0, 'F', 'אבי', 'כץ\\לוי', '03-8888888'), "
-            "('8002', 0, 'F', 'SHAUN', 'o''neil', NULL)"_s);
+                u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, Code, TIK_ID, F_NAME, L_NAME, "
+                "TELEFON) VALUES "_s +
+                names.join(','));
         cleanup();
     }
 
@@ -207,32 +199,49 @@ class TestSelection : public test::ListTest {
         QCOMPARE(Counter(w), u"רשומה מס' 41 מתוך  1,503"_s);
     }
 
-    // By name with an apostrophe, by telephone, and with no hits; the search button with an
-    // empty box then lists everyone again.
-    void clientSearch_data() {
+    // Clients by a name with an apostrophe, by telephone, and with no hits (the search button
+    // with an empty box then lists everyone again); names by a last name, which reaches the
+    // names of every kind, by a first name, which reaches only those of the list's kinds.
+    void search_data() {
+        QTest::addColumn<bool>("names");
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("nums");
-        QTest::newRow("name with an apostrophe") << u"O'Neil"_s << QStringList{"1004", "8002"};
-        QTest::newRow("telephone") << u"03-502"_s << QStringList{"1002"};
-        QTest::newRow("no hits") << u"zzz"_s << QStringList{};
+        QTest::addColumn<QStringList>("rows");  // clients: NUM; names: LakNum:OptKey
+        QTest::newRow("client, name with an apostrophe")
+            << false << u"O'Neil"_s << QStringList{"1004", "8002"};
+        QTest::newRow("client, telephone") << false << u"03-502"_s << QStringList{"1002"};
+        QTest::newRow("client, no hits") << false << u"zzz"_s << QStringList{};
+        QTest::newRow("last name, every kind") << true << u"רוזן"_s << QStringList{"1005:15"};
+        QTest::newRow("first name of another kind") << true << u"יוסי"_s << QStringList{};
+        QTest::newRow("name with an apostrophe")
+            << true << u"ג'ב"_s << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
+        QTest::newRow("wildcards") << true << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
+                                   << QStringList{"1004:0", "8002:0", "1004:2", "1004:3"};
     }
 
-    void clientSearch() {
+    void search() {
+        QFETCH(bool, names);
         QFETCH(QString, text);
-        QFETCH(QStringList, nums);
-        ListWindow w(kClients);
+        QFETCH(QStringList, rows);
+        ListWindow w(names ? kNames : kClients);
         w.show();
         Search(w, text);
-        QCOMPARE(Column(w, u"NUM"_s), nums);
+        QStringList found;
+        for (const auto& row : AllRows(w)) {
+            found << (names ? row.value("LakNum").toString() + ':' + row.value("OptKey").toString()
+                            : row.value("NUM").toString());
+        }
+        QCOMPARE(found, rows);
         QCOMPARE(Counter(w),
-                 u"רשומה מס' %1 מתוך  %2"_s.arg(nums.isEmpty() ? 0 : 1).arg(nums.size()));
-        QCOMPARE(w.HasCurrentRow(), !nums.isEmpty());
+                 u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
+        QCOMPARE(w.HasCurrentRow(), !rows.isEmpty());
         for (int row = 0; row < w.Model().rowCount(); ++row) {
             QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
         }
-        w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
-        Click(w, "cmdSearch");
-        QCOMPARE(w.RecordCount(), kClientCount + 3);
+        if (!names) {
+            w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
+            Click(w, "cmdSearch");
+            QCOMPARE(w.RecordCount(), kClientCount + 3);
+        }
     }
 
     // One handler serves the search box of both kinds of list.
@@ -293,51 +302,6 @@ class TestSelection : public test::ListTest {
         for (int i = 1; i < tiks.size(); ++i) {
             QVERIFY(kinds[i] != kinds[i - 1] || tiks[i - 1] <= tiks[i]);
         }
-    }
-
-    // Opened without a client the list is empty; an empty search lists the names of every kind
-    // of the list, by kind and client.
-    void allNames() {
-        ListWindow w(kNames);
-        w.show();
-        QCOMPARE(Counter(w), u"רשומה מס' 0 מתוך  0"_s);
-        Search(w, {});
-        QList<QPair<int, QString>> keys;
-        QSet<int> kinds;
-        for (const auto& row : AllRows(w)) {
-            keys << qMakePair(row.value("OptKey").toInt(), row.value("LakNum").toString());
-            kinds << keys.last().first;
-        }
-        QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 10, 11}));
-        QCOMPARE(w.RecordCount(), keys.size());
-        QVERIFY(std::is_sorted(keys.begin(), keys.end()));
-    }
-
-    // A last name reaches the names of every kind, a first name only those of the list's kinds.
-    void namesSearch_data() {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("rows");  // LakNum:OptKey
-        QTest::newRow("last name, every kind") << u"רוזן"_s << QStringList{"1005:15"};
-        QTest::newRow("first name of another kind") << u"יוסי"_s << QStringList{};
-        QTest::newRow("apostrophe")
-            << u"ג'ב"_s << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
-        QTest::newRow("wildcards") << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
-                                   << QStringList{"1004:0", "8002:0", "1004:2", "1004:3"};
-    }
-
-    void namesSearch() {
-        QFETCH(QString, text);
-        QFETCH(QStringList, rows);
-        ListWindow w(kNames);
-        w.show();
-        Search(w, text);
-        QStringList found;
-        for (const auto& row : AllRows(w)) {
-            found << row.value("LakNum").toString() + ":" + row.value("OptKey").toString();
-        }
-        QCOMPARE(found, rows);
-        QCOMPARE(Counter(w),
-                 u"רשומה מס' %1 מתוך  %2"_s.arg(rows.isEmpty() ? 0 : 1).arg(rows.size()));
     }
 
     // The kind column names a general case by its kind, on the file; without its kind, as a
@@ -540,12 +504,14 @@ class TestSelection : public test::ListTest {
         }
     }
 
-    // The whole list is there from the start: its end is one key or one drag away, and only
-    // the rows near the view are kept.
+    // Opened without a client the list is empty; an empty search lists the names of every kind
+    // of the list, by kind and client. The whole list is there from the start: its end is one
+    // key or one drag away, and only the rows near the view are kept.
     void endOfTheWholeList() {
         ListWindow w(kNames);
         w.resize(800, 400);
         w.show();
+        QCOMPARE(Counter(w), u"רשומה מס' 0 מתוך  0"_s);
         Search(w, {});
         QTRY_VERIFY(w.Model().Counted());
         const auto count = static_cast<int>(w.RecordCount());
@@ -589,6 +555,15 @@ class TestSelection : public test::ListTest {
             QVERIFY(!w.CurrentRecord().isEmpty());
             QVERIFY(w.Model().RowsKept() <= PagedRows::kPage * PagedRows::kPagesKept);
         }
+        QList<QPair<int, QString>> keys;
+        QSet<int> kinds;
+        for (const auto& record : AllRows(w)) {
+            keys << qMakePair(record.value("OptKey").toInt(), record.value("LakNum").toString());
+            kinds << keys.last().first;
+        }
+        QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 10, 11}));
+        QCOMPARE(w.RecordCount(), keys.size());
+        QVERIFY(std::is_sorted(keys.begin(), keys.end()));
     }
 
     // With both windows open beyond their first page, another program changes CLIENT and
@@ -779,40 +754,79 @@ class TestSelection : public test::ListTest {
         QVERIFY(w.frameGeometry().width() <= w.screen()->availableGeometry().width());
     }
 
-    // The client's number and name; the case labels are cleared.
-    void chooseClient_data() {
-        QTest::addColumn<QString>("num");
-        QTest::addColumn<QString>("name");
+    // A client chosen by the choose button or a double-click gives its number and name and
+    // clears the case labels; a case, from the list of the chosen client's cases (the client's
+    // name stays) or from the names of every client, searched, gives the labels after the
+    // choice, or leaves the earlier ones when the row cannot be taken.
+    void choose_data() {
+        QTest::addColumn<int>("list");  // in kChoices
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<QStringList>("labels");
         QTest::addColumn<bool>("doubleClick");
-        QTest::newRow("Latin name, choose button") << u"1004"_s << u"Shaun O'Neil"_s << false;
-        QTest::newRow("double-click") << u"1002"_s << u"עיריית חולון"_s << true;
-        QTest::newRow("apostrophe in the number") << u"77'7"_s << u"אנה טל"_s << false;
+        const auto row = [](const char* name, int list, const QString& text,
+                            const QStringList& match, const QStringList& labels,
+                            bool doubleClick = false) {
+            QTest::newRow(name) << list << text << match << labels << doubleClick;
+        };
+        const QStringList earlier = Fields(EarlierChoice());
+        row("client: Latin name", 0, u"1004"_s, {"NUM=1004"},
+            {"1004", "Shaun O'Neil", "F", "", "", "", "", ""});
+        row("client: double-click", 0, u"1002"_s, {"NUM=1002"},
+            {"1002", "עיריית חולון", "F", "", "", "", "", ""}, true);
+        row("client: apostrophe in the number", 0, u"77'7"_s, {"NUM=77'7"},
+            {"77'7", "אנה טל", "F", "", "", "", "", ""});
+        row("from the client's cases", 1, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
+            {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
+        row("from the client's cases: kind without a name", 1, {}, {"LakNum=1001", "OptKey=6"},
+            {"1001", "לקוח קודם", "H", "1", "6", "1001-6", "סוג ללא שם (6)", "ישראל ישראלי"});
+        row("by name: client", 2, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
+            {"1004", "Shaun O'Neil", "F", "", "", "1004", "לקוח", "Shaun O'Neil"});
+        row("by name: blank sub-kind", 2, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
+            {"1002", "עיריית חולון", "H", "0", "1", "1002-1", "תיק הוצל\"פ", "עיריית חולון"});
+        row("by name: general case", 2, u"ישראלי"_s, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
+            {"1001", "ישראל ישראלי", "T", "26", "8", "8", "תיקי ירושה", "ישראל ישראלי"});
+        row("by name: kind 17, known letter", 2, u"שטרן"_s, {"LakNum=1005", "OptKey=17", "Sug=W"},
+            {"1005", "שרה לוי", "W", "0", "3", "1005-3", "תיק מיוחד", "אורי שטרן"});
+        row("by name: kind 17, unknown letter", 2, u"גולן"_s, {"LakNum=1005", "OptKey=17", "Sug=X"},
+            earlier);
+        row("by name: kind without a rule", 2, u"רוזן"_s, {"LakNum=1005", "OptKey=15"}, earlier);
     }
 
-    void chooseClient() {
-        QFETCH(QString, num);
-        QFETCH(QString, name);
+    void choose() {
+        QFETCH(int, list);
+        QFETCH(QString, text);
+        QFETCH(QStringList, row);
+        QFETCH(QStringList, labels);
         QFETCH(bool, doubleClick);
+        auto chosen = EarlierChoice();
+        if (list == 1) {
+            chosen.lakNum = row[0].section('=', 1);
+        }
         Ui().QueueModal([&](QWidget& window) {
             auto& w = dynamic_cast<ListWindow&>(window);
-            QCOMPARE(w.objectName(), kServer ? u"FrmLakAdo"_s : u"FrmLak"_s);
-            Search(w, num);
-            const int row = SelectRow(w, {"NUM=" + num});
-            QVERIFY(row >= 0);
+            QCOMPARE(w.objectName(),
+                     (list == 0 ? u"FrmLak"_s : u"FrmLookFor"_s) + (kServer ? u"Ado"_s : u""_s));
+            QCOMPARE(w.ClientNum(), list == 1 ? chosen.lakNum : QString());
+            if (!text.isEmpty()) {
+                Search(w, text);
+            }
+            const int found = SelectRow(w, row);
+            QVERIFY(found >= 0);
             if (doubleClick) {
-                auto* grid = Grid(w);
-                const auto rect = grid->visualRect(w.Model().index(row, 1));
+                const auto rect = Grid(w)->visualRect(w.Model().index(found, 1));
                 // A double-click follows the press of its first click, as from a real mouse.
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+                QTest::mouseClick(Grid(w)->viewport(), Qt::LeftButton, {}, rect.center());
+                QTest::mouseDClick(Grid(w)->viewport(), Qt::LeftButton, {}, rect.center());
             } else {
-                Click(w, "CmdOK");
+                Click(w, list == 1 ? "CmdAct" : "CmdOK");
             }
             QVERIFY(!w.isVisible());
         });
-        auto labels = EarlierChoice();
-        QVERIFY(ChooseClient(labels));
-        QCOMPARE(Fields(labels), (QStringList{num, name, "F", "", "", "", "", ""}));
+        const QStringList before = Fields(chosen);
+        // The client's case list always answers yes; the others when they take the row.
+        QCOMPARE(kChoices[list].second(chosen), list == 1 || labels != before);
+        QCOMPARE(Fields(chosen), labels);
         QCOMPARE(Ui().ModalCount(), 1);
     }
 
@@ -830,63 +844,6 @@ class TestSelection : public test::ListTest {
         QCOMPARE(Ui().Texts(), QStringList{u"יש להגדיר תחילה לקוח, לפני פתיחת רשימת תיקי לקוח"_s});
         QCOMPARE(Ui().Messages()[0].style, int{vbExclamation});
         Ui().Clear();
-    }
-
-    // A case from the list of the chosen client's cases (the client's name stays), or from the
-    // names of every client, searched; the labels after the choice, or the earlier ones when
-    // the row cannot be taken.
-    void chooseCase_data() {
-        QTest::addColumn<bool>("byName");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QStringList>("row");
-        QTest::addColumn<QStringList>("labels");
-        const auto row = [](const char* name, bool byName, const QString& text,
-                            const QStringList& match, const QStringList& labels) {
-            QTest::newRow(name) << byName << text << match << labels;
-        };
-        const QStringList earlier = Fields(EarlierChoice());
-        row("from the client's cases", false, {}, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
-            {"1001", "לקוח קודם", "T", "26", "8", "1001-8", "תיקי ירושה", "ישראל ישראלי"});
-        row("from the client's cases: kind without a name", false, {}, {"LakNum=1001", "OptKey=6"},
-            {"1001", "לקוח קודם", "H", "1", "6", "1001-6", "סוג ללא שם (6)", "ישראל ישראלי"});
-        row("by name: client", true, u"O'Neil"_s, {"LakNum=1004", "OptKey=0"},
-            {"1004", "Shaun O'Neil", "F", "", "", "1004", "לקוח", "Shaun O'Neil"});
-        row("by name: blank sub-kind", true, u"עיריית"_s, {"LakNum=1002", "OptKey=4"},
-            {"1002", "עיריית חולון", "H", "0", "1", "1002-1", "תיק הוצל\"פ", "עיריית חולון"});
-        row("by name: general case", true, u"ישראלי"_s, {"LakNum=1001", "OptKey=11", "TIK_ID=26"},
-            {"1001", "ישראל ישראלי", "T", "26", "8", "8", "תיקי ירושה", "ישראל ישראלי"});
-        row("by name: kind 17, known letter", true, u"שטרן"_s,
-            {"LakNum=1005", "OptKey=17", "Sug=W"},
-            {"1005", "שרה לוי", "W", "0", "3", "1005-3", "תיק מיוחד", "אורי שטרן"});
-        row("by name: kind 17, unknown letter", true, u"גולן"_s,
-            {"LakNum=1005", "OptKey=17", "Sug=X"}, earlier);
-        row("by name: kind without a rule", true, u"רוזן"_s, {"LakNum=1005", "OptKey=15"}, earlier);
-    }
-
-    void chooseCase() {
-        QFETCH(bool, byName);
-        QFETCH(QString, text);
-        QFETCH(QStringList, row);
-        QFETCH(QStringList, labels);
-        auto chosen = EarlierChoice();
-        if (!byName) {
-            chosen.lakNum = row[0].section('=', 1);
-        }
-        Ui().QueueModal([&](QWidget& window) {
-            auto& w = dynamic_cast<ListWindow&>(window);
-            QCOMPARE(w.objectName(), kServer ? u"FrmLookForAdo"_s : u"FrmLookFor"_s);
-            QCOMPARE(w.ClientNum(), byName ? QString() : chosen.lakNum);
-            if (byName) {
-                Search(w, text);
-            }
-            QVERIFY(SelectRow(w, row) >= 0);
-            Click(w, byName ? "CmdOK" : "CmdAct");
-        });
-        const QStringList before = Fields(chosen);
-        // The client's case list always answers yes; the name list when it takes the row.
-        QCOMPARE(byName ? ChooseCaseByName(chosen) : ChooseClientCase(chosen),
-                 !byName || labels != before);
-        QCOMPARE(Fields(chosen), labels);
     }
 
     // A general case whose own kind cannot be read: the failure is told, the rest of the row is

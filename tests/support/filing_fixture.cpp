@@ -223,7 +223,6 @@ void QueueFilingDialog(ScriptedUi& ui, const DialogInput& input,
     }
 }
 
-// The list window's script: the first row whose field equals value is chosen.
 void QueueChoice(ScriptedUi& ui, const char* field, const QString& value) {
     ui.QueueModal([=](QWidget& window) {
         auto& w = dynamic_cast<ListWindow&>(window);

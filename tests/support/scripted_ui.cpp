@@ -47,10 +47,8 @@ const std::vector<ShownMessage>& ScriptedUi::Messages() const {
 }
 
 QStringList ScriptedUi::Texts() const {
-    TakeTold();
-    read_ = messages_.size();
     QStringList out;
-    for (const auto& m : messages_) {
+    for (const auto& m : Messages()) {
         out << m.text;
     }
     return out;

@@ -62,27 +62,35 @@ class TestFontFix : public test::TestCase {
     }
 
   private Q_SLOTS:
-    // Which controls of a window get the fixed font at 8 points, and which keep their own.
+    // Which controls of a window get the fixed font at 8 points, and which keep their own;
+    // another user's marker leaves the fixes on, this user's stops them.
     void fixesControls_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("fixed");
-        QTest::newRow("check box") << u"CmdOK"_s << true;
-        QTest::newRow("exempt name, plain button") << u"CmdGet"_s << true;
-        QTest::newRow("label") << u"Label1"_s << true;
-        QTest::newRow("text box") << u"TxtDocName"_s << true;
-        QTest::newRow("date box") << u"TDate"_s << true;
-        QTest::newRow("symbol font") << u"ChkMarlett"_s << false;
-        QTest::newRow("exempt name") << u"CmdSearch"_s << false;
-        QTest::newRow("exempt array, other case") << u"chkcolor_2"_s << false;
-        QTest::newRow("exempt name, toggle button") << u"CmdSearchTik"_s << false;
+        QTest::addColumn<QString>("marker");  // the user of a stop marker; empty: none
+        QTest::newRow("check box") << u"CmdOK"_s << true << QString();
+        QTest::newRow("exempt name, plain button") << u"CmdGet"_s << true << QString();
+        QTest::newRow("label") << u"Label1"_s << true << QString();
+        QTest::newRow("text box") << u"TxtDocName"_s << true << QString();
+        QTest::newRow("date box") << u"TDate"_s << true << QString();
+        QTest::newRow("symbol font") << u"ChkMarlett"_s << false << QString();
+        QTest::newRow("exempt name") << u"CmdSearch"_s << false << QString();
+        QTest::newRow("exempt array, other case") << u"chkcolor_2"_s << false << QString();
+        QTest::newRow("exempt name, toggle button") << u"CmdSearchTik"_s << false << QString();
+        QTest::newRow("another user's marker") << u"Label1"_s << true << u"8"_s;
+        QTest::newRow("this user's marker") << u"Label1"_s << false << u"7"_s;
     }
     void fixesControls() {
         QFETCH(QString, name);
         QFETCH(bool, fixed);
+        QFETCH(QString, marker);
+        if (!marker.isEmpty()) {
+            QVERIFY(test::WriteFile(Env().DataDir() + u"/GDetDef/StopFixFonts."_s + marker, {}));
+        }
         Window w;
         FixControlsFontOnMe(w);
         const QFont f = w.FontOf(name);
-        QCOMPARE(f.family() == FixedFontFamily(), fixed);
+        QCOMPARE(f.family(), fixed ? FixedFontFamily() : Window().FontOf(name).family());
         QCOMPARE(f.pointSize(), fixed ? 8 : 11);
     }
 
@@ -94,22 +102,6 @@ class TestFontFix : public test::TestCase {
         for (const QChar ch : u"אבגדהוזחטיכלמנסעפצקרשת"_s) {
             QVERIFY2(metrics.inFont(ch), qPrintable(QFontInfo(label.font()).family()));
         }
-    }
-
-    // Another user's marker leaves the fixes on; this user's stops them.
-    void markerStopsOnlyItsUser_data() {
-        QTest::addColumn<QString>("user");
-        QTest::addColumn<QString>("family");
-        QTest::newRow("another user's marker") << u"8"_s << FixedFontFamily();
-        QTest::newRow("this user's marker") << u"7"_s << kArial;
-    }
-    void markerStopsOnlyItsUser() {
-        QFETCH(QString, user);
-        QFETCH(QString, family);
-        QVERIFY(test::WriteFile(Env().DataDir() + u"/GDetDef/StopFixFonts."_s + user, {}));
-        Window w;
-        FixControlsFontOnMe(w);
-        QCOMPARE(w.FontOf(u"Label1"_s).family(), family);
     }
 
     // The special pair wins while its size is a number; else the other pair, when complete.
