@@ -107,9 +107,9 @@ struct Reminder {
     QDate date;
     QString time;
     bool popup;
-    QString columns;    // IsMemo|MemoDate|MemoHour|IsJumpMemo
-    QStringList memos;  // handler/MTYPE/RTYPE
-    QDateTime moment;   // of every reminder row
+    QString columns;   // IsMemo|MemoDate|MemoHour|IsJumpMemo
+    QString memos;     // handler/MTYPE/RTYPE, by blanks
+    QDateTime moment;  // of every reminder row
 };
 
 }  // namespace
@@ -186,30 +186,20 @@ class TestDocsRow : public QObject {
         const QDate day(2026, 12, 20);
         const QString on = u"0|2026-12-20 00:00:00|"_s;
         const QDateTime at(day, QTime(10, 0));
-        QTest::newRow("off") << Reminder{"A", false, day, "10:00", true, "1|<null>|<null>|0",
-                                         {},  at};
-        QTest::newRow("empty time mask is 08:00") << Reminder{
-            "A", true, day, "__:__", false, on + "08:00|0", {"A/32/3"}, {day, QTime(8, 0)}};
-        QTest::newRow("empty date box is the zero date")
-            << Reminder{"A", true, {}, "10:00", true, "0|1899-12-30 00:00:00|10:00|1", {}, at};
-        QTest::newRow("two handlers, pop-up first")
-            << Reminder{"A;B",
-                        true,
-                        day,
-                        "10:00",
-                        true,
-                        on + "10:00|1",
-                        {"A/31/2", "B/31/2", "A/32/3", "B/32/3"},
-                        at};
-        QTest::newRow("trailing separator gives an empty handler") << Reminder{
-            "A;", true, day, "10:00", true, on + "10:00|1", {"A/31/2", "/31/2", "A/32/3", "/32/3"},
-            at};
+        const auto row = [](const char* name, Reminder r) { QTest::newRow(name) << r; };
+        row("off", {"A", false, day, "10:00", true, "1|<null>|<null>|0", "", at});
+        row("empty time mask is 08:00", {"A", true, day, "__:__", false, on + "08:00|0", "A/32/3",
+                                         QDateTime(day, QTime(8, 0))});
+        row("empty date box is the zero date",
+            {"A", true, {}, "10:00", true, "0|1899-12-30 00:00:00|10:00|1", "", at});
+        row("two handlers, pop-up first",
+            {"A;B", true, day, "10:00", true, on + "10:00|1", "A/31/2 B/31/2 A/32/3 B/32/3", at});
+        row("trailing separator gives an empty handler",
+            {"A;", true, day, "10:00", true, on + "10:00|1", "A/31/2 /31/2 A/32/3 /32/3", at});
         // A time the box cannot read is kept as typed; hours and minutes past their range carry.
-        QTest::newRow("99:99 is four days on")
-            << Reminder{"A",   true,           day,        "99:99",
-                        false, on + "99:99|0", {"A/32/3"}, {day.addDays(4), QTime(4, 39)}};
-        QTest::newRow("no time, no reminder rows")
-            << Reminder{"A", true, day, "8:0x", true, on + "8:0x|1", {}, at};
+        row("99:99 is four days on", {"A", true, day, "99:99", false, on + "99:99|0", "A/32/3",
+                                      QDateTime(day.addDays(4), QTime(4, 39))});
+        row("no time, no reminder rows", {"A", true, day, "8:0x", true, on + "8:0x|1", "", at});
     }
 
     void reminders() {
@@ -227,7 +217,7 @@ class TestDocsRow : public QObject {
 
         const QVariantMap row = DocRow(kLetter);
         QCOMPARE(Columns(row, {"ISMEMO", "MEMODATE", "MEMOHOUR", "ISJUMPMEMO"}), r.columns);
-        QCOMPARE(Memos(row["ID"]), r.memos);
+        QCOMPARE(Memos(row["ID"]).join(u' '), r.memos);
         const QString each = MyUser() + '|' + Text(r.moment) + '|' + Text(kNow);
         for (const auto& m :
              Rows(u"BM"_s, "SELECT * FROM UMEMO WHERE ID=" + row["ID"].toString())) {

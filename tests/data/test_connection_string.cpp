@@ -89,41 +89,38 @@ class TestConnectionString : public QObject {
         QTest::addColumn<QString>("password");
         QTest::addColumn<QString>("keywords");
         QTest::addColumn<QString>("expected");
+        const auto row = [](const char* name, const char* provider, const char* dataSource,
+                            const char* envDriver, const char* iniDriver, const char* user,
+                            const char* password, const char* keywords, const QString& expected) {
+            QTest::newRow(name) << QString::fromUtf8(provider) << QString::fromUtf8(dataSource)
+                                << QByteArray(envDriver) << QString::fromUtf8(iniDriver)
+                                << QString::fromUtf8(user) << QString::fromUtf8(password)
+                                << QString::fromUtf8(keywords) << expected;
+        };
         const QString login = u"DATABASE=ZORVA23;UID=sa;PWD={a;b};"_s;
-        QTest::newRow("FreeTDS") << u"SQLOLEDB"_s << u"db1"_s << QByteArray() << QString()
-                                 << u"sa"_s << u"a;b"_s << QString()
-                                 << u"DRIVER={FreeTDS};SERVER=db1;"_s + login;
-        QTest::newRow("FreeTDS, port")
-            << u"SQLNCLI11"_s << u"db1,1444"_s << QByteArray() << QString() << u"sa"_s << u"a;b"_s
-            << QString() << u"DRIVER={FreeTDS};SERVER=db1;PORT=1444;"_s + login;
-        QTest::newRow("FreeTDS, named instance, provider with a version")
-            << u"SQLOLEDB.1"_s << u"db1\\SQLEXPRESS"_s << QByteArray() << QString() << u"sa"_s
-            << u"a;b"_s << QString() << u"DRIVER={FreeTDS};SERVER=db1\\SQLEXPRESS;"_s + login;
-        QTest::newRow("Driver 18 of the settings, its keywords")
-            << u"MSOLEDBSQL19"_s << u"db1,1444"_s << QByteArray()
-            << u"ODBC Driver 18 for SQL Server"_s << u"sa"_s << u"a;b"_s
-            << u" ;Encrypt=yes;TrustServerCertificate=yes "_s
-            << u"DRIVER={ODBC Driver 18 for SQL Server};SERVER=db1,1444;MARS_Connection=yes;"_s +
-                   login + u"Encrypt=yes;TrustServerCertificate=yes;"_s;
-        QTest::newRow("the environment's driver before the settings'")
-            << u"SQLOLEDB"_s << u"db1"_s << QByteArray("ODBC Driver 17 for SQL Server")
-            << u"FreeTDS"_s << u"sa"_s << u"a;b"_s << QString()
-            << u"DRIVER={ODBC Driver 17 for SQL Server};SERVER=db1;MARS_Connection=yes;"_s + login;
-        QTest::newRow("psqlODBC by its path, socket folder and port")
-            << u"MSDASQL"_s << u"/run/postgresql,5432"_s << QByteArray()
-            << u"/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so"_s << u"sa"_s << u"a;b"_s
-            << u"SSLMode=disable;"_s
-            << u"DRIVER={/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so};SERVER=/run/postgresql;"
-               "PORT=5432;"_s +
-                   login + u"SSLMode=disable;"_s;
-        QTest::newRow("hostile values")
-            << u"SQLOLEDB"_s << u"db;1"_s << QByteArray() << u"My}Driver"_s << u" {sa"_s
-            << u"p}w;x=y{"_s << QString()
-            << u"DRIVER={My}}Driver};SERVER={db;1};DATABASE=ZORVA23;UID={ {sa};"
-               "PWD={p}}w;x=y{};"_s;
-        QTest::newRow("no password")
-            << u"SQLOLEDB"_s << u"db1"_s << QByteArray() << QString() << u"sa"_s << QString()
-            << QString() << u"DRIVER={FreeTDS};SERVER=db1;DATABASE=ZORVA23;UID=sa;PWD=;"_s;
+        row("FreeTDS", "SQLOLEDB", "db1", "", "", "sa", "a;b", "",
+            "DRIVER={FreeTDS};SERVER=db1;" + login);
+        row("FreeTDS, port", "SQLNCLI11", "db1,1444", "", "", "sa", "a;b", "",
+            "DRIVER={FreeTDS};SERVER=db1;PORT=1444;" + login);
+        row("FreeTDS, named instance, provider with a version", "SQLOLEDB.1", "db1\\SQLEXPRESS", "",
+            "", "sa", "a;b", "", "DRIVER={FreeTDS};SERVER=db1\\SQLEXPRESS;" + login);
+        row("Driver 18 of the settings, its keywords", "MSOLEDBSQL19", "db1,1444", "",
+            "ODBC Driver 18 for SQL Server", "sa", "a;b",
+            " ;Encrypt=yes;TrustServerCertificate=yes ",
+            "DRIVER={ODBC Driver 18 for SQL Server};SERVER=db1,1444;MARS_Connection=yes;" + login +
+                "Encrypt=yes;TrustServerCertificate=yes;");
+        row("the environment's driver before the settings'", "SQLOLEDB", "db1",
+            "ODBC Driver 17 for SQL Server", "FreeTDS", "sa", "a;b", "",
+            "DRIVER={ODBC Driver 17 for SQL Server};SERVER=db1;MARS_Connection=yes;" + login);
+        row("psqlODBC by its path, socket folder and port", "MSDASQL", "/run/postgresql,5432", "",
+            "/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so", "sa", "a;b", "SSLMode=disable;",
+            "DRIVER={/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so};SERVER=/run/postgresql;"
+            "PORT=5432;" +
+                login + "SSLMode=disable;");
+        row("hostile values", "SQLOLEDB", "db;1", "", "My}Driver", " {sa", "p}w;x=y{", "",
+            u"DRIVER={My}}Driver};SERVER={db;1};DATABASE=ZORVA23;UID={ {sa};PWD={p}}w;x=y{};"_s);
+        row("no password", "SQLOLEDB", "db1", "", "", "sa", "", "",
+            u"DRIVER={FreeTDS};SERVER=db1;DATABASE=ZORVA23;UID=sa;PWD=;"_s);
     }
     void odbc() {
         QFETCH(QString, provider);
@@ -133,7 +130,6 @@ class TestConnectionString : public QObject {
         QFETCH(QString, user);
         QFETCH(QString, password);
         QFETCH(QString, keywords);
-        QFETCH(QString, expected);
         qputenv("ZORVANE_ODBC_DRIVER", envDriver);
         SetOdbcDriver(iniDriver);
         SetOdbcKeywords(keywords);
@@ -142,7 +138,7 @@ class TestConnectionString : public QObject {
         qunsetenv("ZORVANE_ODBC_DRIVER");
         QCOMPARE(p.driver, u"QODBC"_s);
         QCOMPARE(p.connectTimeout, 30);
-        QCOMPARE(p.odbcConnectionString, expected);
+        QTEST(p.odbcConnectionString, "expected");
     }
 
     // Dates are bound as text: on SQL Server in the form every login's language reads alike.
@@ -163,8 +159,7 @@ class TestConnectionString : public QObject {
     void boundDates() {
         QFETCH(int, engine);
         QFETCH(QVariant, value);
-        QFETCH(QVariant, bound);
-        QCOMPARE(Connection::ToEngine(Engine(engine), value), bound);
+        QTEST(Connection::ToEngine(Engine(engine), value), "bound");
     }
 
     void otherProviderRefused() {
@@ -235,10 +230,8 @@ class TestConnectionString : public QObject {
     void rewrites() {
         QFETCH(int, engine);
         QFETCH(QString, tsql);
-        QFETCH(QString, expected);
-        QCOMPARE(
-            Engine(engine) == Engine::Postgres ? AdaptForPostgres(tsql) : AdaptForSqlServer(tsql),
-            expected);
+        QTEST(Engine(engine) == Engine::Postgres ? AdaptForPostgres(tsql) : AdaptForSqlServer(tsql),
+              "expected");
     }
 };
 

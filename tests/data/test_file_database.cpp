@@ -133,8 +133,7 @@ class TestFileDatabase : public test::TestCase {
     void jetLike() {
         QFETCH(QString, pattern);
         QFETCH(QString, text);
-        QFETCH(bool, match);
-        QCOMPARE(JetLike(pattern, text), match);
+        QTEST(JetLike(pattern, text), "match");
     }
 
     // The quick folding of names agrees with Qt's for every code unit.
@@ -175,11 +174,10 @@ class TestFileDatabase : public test::TestCase {
     }
     void likeFunction() {
         QFETCH(QString, sql);
-        QFETCH(QString, result);
         const QString rows = QStringLiteral(
             "CREATE TABLE r (t, p, e); INSERT INTO r VALUES ('abc', 'a*', '!'), ('a*', '*x*', "
             "'#'), ('ABC', '*b*', '!'), ('a!x', '', '#');");
-        QCOMPARE(Raw(u":memory:"_s, rows + sql, true), result);
+        QTEST(Raw(u":memory:"_s, rows + sql, true), "result");
     }
 
     void jetVal_data() {
@@ -195,8 +193,7 @@ class TestFileDatabase : public test::TestCase {
     }
     void jetVal() {
         QFETCH(QString, text);
-        QFETCH(double, value);
-        QCOMPARE(JetVal(text), value);
+        QTEST(JetVal(text), "value");
     }
 
     // Booleans are stored as 0 and 1, dates as text; both read back as their types, a missing
@@ -263,7 +260,6 @@ class TestFileDatabase : public test::TestCase {
 
     void gPendingAndDuplicate() {
         QFETCH(bool, development);
-        QFETCH(QStringList, messages);
         SetIsDevelopmentRun(development);
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FALSE"_s);
@@ -275,7 +271,7 @@ class TestFileDatabase : public test::TestCase {
         rs->SetValue(u"ID"_s, 13);
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), u"7,12,13"_s);
-        QCOMPARE(Ui().Texts(), messages);
+        QTEST(Ui().Texts(), "messages");
     }
 
     // An edited row is saved by its unique index and stays current; a second GEdit keeps the

@@ -41,10 +41,9 @@ class TestValues : public QObject {
 
     void numbers() {
         QFETCH(QVariant, value);
-        QFETCH(qint64, asInt);
         QFETCH(qint64, asLng);
         QFETCH(double, asDbl);
-        QCOMPARE(qint64(GetIntFromStr(value)), asInt);
+        QTEST(qint64(GetIntFromStr(value)), "asInt");
         const long lng = test::ErrorOf([&] { QCOMPARE(qint64(GetLngFromStr(value)), asLng); });
         QCOMPARE(lng, asLng == -6 ? long(err::Overflow) : 0L);
         const long dbl = test::ErrorOf([&] { QCOMPARE(GetDblFromStr(value), asDbl); });
@@ -68,30 +67,28 @@ class TestValues : public QObject {
         QTest::addColumn<QString>("sql");
         QTest::addColumn<bool>("keepCase");
         QTest::addColumn<QString>("parts");
-        QTest::newRow("all three parts") << u"select * from docs where id>5 order by id"_s << false
-                                         << u"SELECT * FROM [DOCS] |WHERE ID>5 |ORDER BY ID"_s;
-        QTest::newRow("bracketed table, WHERE to the end")
-            << u"SELECT * FROM [UMEMO] WHERE 1=0"_s << false
-            << u"SELECT * FROM [UMEMO] |WHERE 1=0|"_s;
-        QTest::newRow("blanks at the end kept")
-            << u"SELECT * FROM DOCS WHERE [FullName]='a'  "_s << false
-            << u"SELECT * FROM [DOCS] |WHERE [FULLNAME]='A'  |"_s;
-        QTest::newRow("ORDER without WHERE") << u"SELECT * FROM [CLIENT] ORDER BY NUM"_s << false
-                                             << u"SELECT * FROM [CLIENT] ||ORDER BY NUM"_s;
-        QTest::newRow("runs of blanks")
-            << u"SELECT  *   FROM   docs   WHERE  x=1   ORDER BY x"_s << false
-            << u"SELECT * FROM [DOCS] |WHERE  X=1 |ORDER BY X"_s;
-        QTest::newRow("case kept, lower-case where") << u"SELECT * FROM Docs where ID=1"_s << true
-                                                     << u"SELECT * FROM [Docs] where ID=1 ||"_s;
-        QTest::newRow("case kept, nothing after the table")
-            << u"select a from t"_s << true << u"select a from [t] ||"_s;
+        const auto row = [](const char* name, const char* sql, bool keepCase, const char* parts) {
+            QTest::newRow(name) << sql << keepCase << parts;
+        };
+        row("all three parts", "select * from docs where id>5 order by id", false,
+            "SELECT * FROM [DOCS] |WHERE ID>5 |ORDER BY ID");
+        row("bracketed table, WHERE to the end", "SELECT * FROM [UMEMO] WHERE 1=0", false,
+            "SELECT * FROM [UMEMO] |WHERE 1=0|");
+        row("blanks at the end kept", "SELECT * FROM DOCS WHERE [FullName]='a'  ", false,
+            "SELECT * FROM [DOCS] |WHERE [FULLNAME]='A'  |");
+        row("ORDER without WHERE", "SELECT * FROM [CLIENT] ORDER BY NUM", false,
+            "SELECT * FROM [CLIENT] ||ORDER BY NUM");
+        row("runs of blanks", "SELECT  *   FROM   docs   WHERE  x=1   ORDER BY x", false,
+            "SELECT * FROM [DOCS] |WHERE  X=1 |ORDER BY X");
+        row("case kept, lower-case where", "SELECT * FROM Docs where ID=1", true,
+            "SELECT * FROM [Docs] where ID=1 ||");
+        row("case kept, nothing after the table", "select a from t", true, "select a from [t] ||");
     }
     void sqlParts() {
         QFETCH(QString, sql);
         QFETCH(bool, keepCase);
-        QFETCH(QString, parts);
         const auto found = GetSqlParts(sql, keepCase);
-        QCOMPARE(QStringList({found[0], found[1], found[2]}).join(u'|'), parts);
+        QTEST(QStringList({found[0], found[1], found[2]}).join(u'|'), "parts");
     }
 };
 

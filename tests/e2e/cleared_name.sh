@@ -5,8 +5,7 @@
 # on.
 . "$(dirname "$0")/lib.sh"
 
-e2e_start_x 1366x768 40
-e2e_sample
+e2e_start
 
 # mode, source, suggested name, client, what is typed at once after clearing, what is typed
 # after the refusal, the file filed, and the controls between the client button and the
@@ -22,9 +21,7 @@ for flow in "${flows[@]}"; do
     for ((i = 0; i < between; i++)); do
         forward+=(Tab) back+=(shift+Tab)
     done
-    source=$(e2e_source "$file")
-    e2e_start_filer "$mode" "$source" "$suggested"
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+    e2e_open_dialog "$mode" "$file" "$suggested"
     # Tab to the name selects it, Backspace clears it.
     e2e_key "${forward[@]}" BackSpace
     if [ -n "$atOnce" ]; then
@@ -32,7 +29,6 @@ for flow in "${flows[@]}"; do
     fi
     e2e_key "${back[@]}" space
     e2e_choose_in_list "$E2E_CLIENT_LIST" "$client"
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
     e2e_key Return
     if [ -z "$atOnce" ]; then
         e2e_answer_message # refused: no name
@@ -42,9 +38,7 @@ for flow in "${flows[@]}"; do
         fi
         e2e_key Return
     fi
-    e2e_answer_message
-    e2e_wait_exit
-    e2e_equal "$E2E_STATUS" 0 "exit status, mode $mode"
+    e2e_finish 0 "mode $mode"
     [ -f "$E2E_DATA/DOCS/DOC$client/$filed" ] ||
         e2e_fail "mode $mode: not filed as DOC$client/$filed; MAILIN: $(ls "$E2E_DATA/DOCS/MAILIN")"
     e2e_equal "$(e2e_docs_row "%\\$filed")" "$client|F|||\\DOCS\\DOC$client\\$filed" "row, mode $mode"

@@ -4,28 +4,18 @@
 # the folder's listing had arrived when the choice was made is a matter of timing.
 . "$(dirname "$0")/lib.sh"
 
-e2e_start_x 1366x768 40
-e2e_sample
+e2e_start
 
 for client in 1002 1003 1005 1006 1007 1009 1010 1011; do
     name="מכתב ללקוח $client"
-    source=$(e2e_source "$name.txt")
     [ ! -e "$E2E_DATA/DOCS/DOC$client" ] || e2e_fail "the folder of $client exists already"
-    e2e_start_filer 1 "$source" "$name"
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
-    # The focus starts on the client button.
-    e2e_key space
-    e2e_choose_in_list "$E2E_CLIENT_LIST" "$client"
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+    e2e_open_dialog 1 "$name.txt" "$name"
+    e2e_choose_client "$client"
     # The focus is on the document name now: Enter confirms.
-    e2e_key Return
-    e2e_answer_message
-    e2e_wait_exit
-    status=$E2E_STATUS
-    e2e_equal "$status" 0 "exit status for $client"
+    e2e_confirm 0 "$client"
     [ -f "$E2E_DATA/DOCS/DOC$client/$name.txt" ] ||
         e2e_fail "client $client: not in its folder; MAILIN holds: $(ls "$E2E_DATA/DOCS/MAILIN")"
-    [ ! -e "$source" ] || e2e_fail "client $client: the source is still in the inbox"
+    [ ! -e "$E2E_SOURCE" ] || e2e_fail "client $client: the source is still in the inbox"
     e2e_equal "$(e2e_docs_row "%$name.txt")" "$client|F|||\\DOCS\\DOC$client\\$name.txt" \
         "the row of $client"
 done

@@ -8,15 +8,10 @@ TITLE_BAR=40
 
 for screen in 1366x768 1280x720 1920x1200; do
     width=${screen%x*} height=${screen#*x}
-    e2e_start_x "$screen" 40
-    e2e_sample
-    source=$(e2e_source "מכתב.txt")
-    e2e_start_filer 1 "$source" "מכתב"
-    dialog=$(e2e_wait_window "$E2E_DIALOG_TITLE")
-    e2e_key space
-    e2e_choose_in_list "$E2E_CLIENT_LIST" 1006
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
-    read -r x y w h <<<"$(e2e_geometry "$dialog")"
+    e2e_start "$screen"
+    e2e_open_dialog 1 "מכתב.txt" "מכתב"
+    e2e_choose_client 1006
+    read -r x y w h <<<"$(e2e_geometry "$E2E_DIALOG")"
     e2e_log "$screen: dialog at $x,$y, $w x $h"
     if [ -n "${E2E_SHOTS:-}" ]; then
         e2e_screenshot "$E2E_SHOTS/dialog-$screen.png"
@@ -27,10 +22,8 @@ for screen in 1366x768 1280x720 1920x1200; do
     if [ "$height" -gt 900 ]; then
         [ "$h" -ge $((height * 2 / 3)) ] || e2e_fail "$screen: the dialog does not use the height"
     fi
-    e2e_click "$dialog" 50 $((h - 22))
-    e2e_answer_message
-    e2e_wait_exit
-    e2e_equal "$E2E_STATUS" 0 "$screen: exit status"
+    e2e_click "$E2E_DIALOG" 50 $((h - 22))
+    e2e_finish 0 "$screen"
     [ -f "$E2E_DATA/DOCS/DOC1006/מכתב.txt" ] || e2e_fail "$screen: the click did not confirm"
     kill "$E2E_XVFB"
     wait "$E2E_XVFB" 2>/dev/null || true

@@ -6,7 +6,6 @@
 # one of them is on its way before the box takes the focus and switches to Hebrew; they count
 # as Hebrew all the same.
 . "$(dirname "$0")/lib.sh"
-group() { "$ZV_XKB_GROUP"; }
 # Presses the keys while the program is held: the first argument the xdotool keys that move
 # the focus, the others the physical keys of the text. The program goes on in any case, so
 # that it can be ended.
@@ -23,20 +22,17 @@ held() {
     sleep 0.1
 }
 
-e2e_start_x 1366x768 40
-e2e_sample
+e2e_start
 setxkbmap -layout us,il -option grp:alt_shift_toggle
 
-source=$(e2e_source "scan.txt")
-e2e_start_filer 1 "$source" "scan"
-e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+e2e_open_dialog 1 "scan.txt" "scan"
 e2e_key space
 list=$(e2e_wait_window "$E2E_CLIENT_LIST")
-e2e_poll_output 5 1 group || e2e_fail "the search box is not on the Hebrew layout"
+e2e_poll_output 5 1 e2e_group || e2e_fail "the search box is not on the Hebrew layout"
 # Down into the grid gives the English layout back; two Shift+Tab lead back to the search
 # box, and "כהן" on the keys f v i follows at once.
 e2e_key Down
-e2e_poll_output 5 0 group || e2e_fail "the grid kept the Hebrew layout"
+e2e_poll_output 5 0 e2e_group || e2e_fail "the grid kept the Hebrew layout"
 held "shift+Tab shift+Tab" f v i
 # Only 1006 is named כהן: Enter searches, Down and Enter choose it.
 e2e_key Return Down Return
@@ -46,12 +42,9 @@ e2e_poll 5 test -d "$E2E_DATA/DOCS/DOC1006" || e2e_fail "the search did not find
 e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 # From the name past the numbering button into the description: "חוזה" on j u z v.
 e2e_key Tab
-e2e_poll_output 5 0 group || e2e_fail "the numbering button kept the Hebrew layout"
+e2e_poll_output 5 0 e2e_group || e2e_fail "the numbering button kept the Hebrew layout"
 held Tab j u z v
-e2e_key Return
-e2e_answer_message
-e2e_wait_exit
-e2e_equal "$E2E_STATUS" 0 "exit status"
+e2e_confirm
 e2e_equal "$(e2e_sql MDOCS "SELECT CLIENT_NUM, Teur FROM DOCS")" "1006|חוזה" \
     "the client found and the description"
 e2e_pass

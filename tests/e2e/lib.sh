@@ -12,15 +12,15 @@
 # runs out; nothing sleeps a fixed long time.
 #
 # Set-up
-#   e2e_start_x [WIDTHxHEIGHT] [TASKBAR]  starts Xvfb on a free display (default 1366x768)
-#                                    and exports DISPLAY; TASKBAR pixels at the bottom are
-#                                    taken out of the work area (_NET_WORKAREA), as a panel
+#   e2e_start [WIDTHxHEIGHT] [TASKBAR]  starts Xvfb on a free display (default 1366x768) and
+#                                    exports DISPLAY; TASKBAR pixels (default 40) at the bottom
+#                                    are taken out of the work area (_NET_WORKAREA), as a panel
 #                                    would. Without a window manager windows have no frame.
 #                                    With E2E_WM=openbox (CTest's *_openbox runs) openbox and
 #                                    the tint2 task bar run instead, and they set the work area.
-#   e2e_sample                       makes a fresh sample installation in $E2E_DATA with its
-#                                    own settings store (XDG_CONFIG_HOME, LOCALAPPDATA)
-#   e2e_source NAME.EXT              writes a source document to the inbox, prints its path
+#                                    Then makes a fresh sample installation in $E2E_DATA with
+#                                    its own settings store (XDG_CONFIG_HOME, LOCALAPPDATA).
+#   e2e_source NAME.EXT [TEXT]       writes a source document to the inbox, prints its path
 #   e2e_start_filer MODE PATH NAME   starts the program on the request; sets E2E_PID
 # Windows
 #   e2e_wait_window TITLE [TIMEOUT]  waits for a visible window of the program whose title
@@ -33,10 +33,11 @@
 #   e2e_geometry WID                 prints "x y width height" of WID on the screen
 #   e2e_screenshot FILE              saves the whole screen as PNG
 #   e2e_answer_message [KEY]         waits for a message box, answers it (default Return)
+#   e2e_group [GROUP]                prints the keyboard group the X server has locked; given
+#                                    GROUP, the user's layout switch to it first
 # Outcome
 #   e2e_wait_exit [TIMEOUT]          waits for the program to end; its exit status in E2E_STATUS
 #   e2e_sql DATABASE SQL             runs SQL on $E2E_DATA/DATABASE.MDB, prints rows
-#   e2e_check CONDITION-CMD... -- MESSAGE   fails with MESSAGE unless the command succeeds
 #   e2e_equal ACTUAL EXPECTED MESSAGE
 #   e2e_fail MESSAGE                 ends the test as failed (screenshot kept in the work folder)
 #   e2e_pass                         ends the test as passed
@@ -138,22 +139,12 @@ e2e_prints() {
     [ "$("$@" 2>/dev/null)" = "$expected" ]
 }
 
-e2e_check() {
-    local cmd=()
-    while [ $# -gt 0 ] && [ "$1" != "--" ]; do
-        cmd+=("$1")
-        shift
-    done
-    shift || true
-    "${cmd[@]}" || e2e_fail "$*"
-}
-
 e2e_equal() {
     [ "$1" = "$2" ] || e2e_fail "$3: got [$1], expected [$2]"
 }
 
-e2e_start_x() {
-    local size=${1:-1366x768} taskbar=${2:-0}
+e2e_start() {
+    local size=${1:-1366x768} taskbar=${2:-40}
     e2e_require
     local fdfile=$E2E_WORK/display
     : >"$fdfile"
@@ -175,10 +166,16 @@ e2e_start_x() {
         e2e_poll 10 e2e_work_area_below "$h" ||
             e2e_fail "the task bar did not show (see $E2E_WORK/tint2.log)"
         e2e_log "Xvfb on $DISPLAY, $size, openbox and tint2: $(xprop -root _NET_WORKAREA)"
-        return
+    else
+        xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$w,$((h - taskbar))"
+        e2e_log "Xvfb on $DISPLAY, $size, work area height $((h - taskbar))"
     fi
-    xprop -root -format _NET_WORKAREA 32c -set _NET_WORKAREA "0,0,$w,$((h - taskbar))"
-    e2e_log "Xvfb on $DISPLAY, $size, work area height $((h - taskbar))"
+    export XDG_CONFIG_HOME=$E2E_WORK/home/config LOCALAPPDATA=$E2E_WORK/home/localappdata
+    unset ZORVANE_DEVELOPMENT_RUN
+    mkdir -p "$XDG_CONFIG_HOME" "$LOCALAPPDATA" "$E2E_INBOX"
+    # The store is this test's own, so the sample may be its default.
+    "$ZV_SAMPLE_INSTALL" "$E2E_DATA" --make-default >"$E2E_WORK/sample.log" 2>&1 ||
+        e2e_fail "the sample installation failed (see $E2E_WORK/sample.log)"
 }
 
 # Whether the work area is lower than the screen's height (a panel took its strip).
@@ -190,18 +187,9 @@ e2e_work_area_below() {
     [ -n "$below" ] && [ "$below" -lt "$1" ]
 }
 
-e2e_sample() {
-    export XDG_CONFIG_HOME=$E2E_WORK/home/config LOCALAPPDATA=$E2E_WORK/home/localappdata
-    unset ZORVANE_DEVELOPMENT_RUN
-    mkdir -p "$XDG_CONFIG_HOME" "$LOCALAPPDATA" "$E2E_INBOX"
-    # The store is this test's own, so the sample may be its default.
-    "$ZV_SAMPLE_INSTALL" "$E2E_DATA" --make-default >"$E2E_WORK/sample.log" 2>&1 ||
-        e2e_fail "the sample installation failed (see $E2E_WORK/sample.log)"
-}
-
 e2e_source() {
     local path=$E2E_INBOX/$1
-    printf 'מסמך לתיוק %s\n' "$1" >"$path"
+    printf '%s\n' "${2:-מסמך לתיוק $1}" >"$path"
     printf '%s\n' "$path"
 }
 
@@ -302,6 +290,10 @@ e2e_answer_message() {
     e2e_poll 10 e2e_gone "$wid" || e2e_fail "the message box did not close"
 }
 
+e2e_group() {
+    "$ZV_XKB_GROUP" "$@"
+}
+
 e2e_exited() {
     ! kill -0 "$E2E_PID" 2>/dev/null
 }
@@ -320,13 +312,28 @@ e2e_sql() {
 }
 
 # Flows of the filing dialog, by keyboard alone
+#   e2e_open_dialog MODE FILE NAME [TEXT]  e2e_source FILE (its path in E2E_SOURCE), the
+#                                    program started on it; waits for the filing dialog, whose
+#                                    id is then in E2E_DIALOG
 #   e2e_choose_in_list TITLE SEARCH  in the list window TITLE (opened by the caller): searches
-#                                    SEARCH (empty: the whole list) and chooses the first row
+#                                    SEARCH (empty: the whole list), chooses the first row and
+#                                    waits for the filing dialog again
+#   e2e_choose_client SEARCH         the same in the client list, opened from the client button
+#                                    where the focus starts
+#   e2e_finish [STATUS] [WHAT]       answers the message, waits for the program's end and
+#                                    checks its exit status (default 0); WHAT names the case
+#   e2e_confirm [STATUS] [WHAT]      Enter on the dialog, then e2e_finish
 #   e2e_docs_row FULLNAME-LIKE       prints "CLIENT_NUM|SUG|TIK|NUM|FULLNAME" of the DOCS rows
 #                                    whose FULLNAME matches the LIKE pattern
 
 E2E_CLIENT_LIST="חיפוש לקוח"
 E2E_NAMES_LIST="קביעת לקוח / תיק לתיוק"
+
+e2e_open_dialog() {
+    E2E_SOURCE=$(e2e_source "$2" "${4:-}")
+    e2e_start_filer "$1" "$E2E_SOURCE" "$3"
+    E2E_DIALOG=$(e2e_wait_window "$E2E_DIALOG_TITLE")
+}
 
 e2e_choose_in_list() {
     local title=$1 search=$2 list
@@ -336,6 +343,23 @@ e2e_choose_in_list() {
     # Down goes from the search box into the grid on the first row found; Enter chooses it.
     e2e_key Down Return
     e2e_poll 10 e2e_gone "$list" || e2e_fail "the list window \"$title\" did not close"
+    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+}
+
+e2e_choose_client() {
+    e2e_key space
+    e2e_choose_in_list "$E2E_CLIENT_LIST" "$1"
+}
+
+e2e_confirm() {
+    e2e_key Return
+    e2e_finish "$@"
+}
+
+e2e_finish() {
+    e2e_answer_message
+    e2e_wait_exit
+    e2e_equal "$E2E_STATUS" "${1:-0}" "exit status${2:+, $2}"
 }
 
 e2e_docs_row() {

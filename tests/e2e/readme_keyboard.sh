@@ -5,20 +5,13 @@
 # the folder tree and up to the case kind's folder, Enter to confirm.
 . "$(dirname "$0")/lib.sh"
 
-e2e_start_x 1366x768 40
-e2e_sample
-
-source=$(e2e_source "scan.txt")
-e2e_start_filer 1 "$source" "scan"
-e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+e2e_start
+e2e_open_dialog 1 "scan.txt" "scan"
 # 1. The client by a part of its telephone; then its cases (the recent list is empty, so two
 # Shift+Tab lead from the name back to the case button).
-e2e_key space
-e2e_choose_in_list "$E2E_CLIENT_LIST" "050-1234"
-e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+e2e_choose_client "050-1234"
 e2e_key shift+Tab shift+Tab space
 e2e_choose_in_list "$E2E_NAMES_LIST" ""
-e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
 # 2. Typing replaces the proposed name.
 e2e_type "Meeting summary"
 # 3. Past the numbering button to the description, the second description and the remark;
@@ -34,10 +27,7 @@ e2e_type "5.12.26"
 # for its parent.
 e2e_key Tab Tab Tab Up
 # 4. Enter confirms.
-e2e_key Return
-e2e_answer_message
-e2e_wait_exit
-e2e_equal "$E2E_STATUS" 0 "exit status"
+e2e_confirm
 e2e_equal "$(e2e_docs_row '%Meeting summary.txt')" \
     '1006|N|1|1006-1|\DOCS\DOC1006\N\Meeting summary.txt' "the row"
 e2e_equal "$(e2e_sql MDOCS "SELECT Teur, substr(RecieveDate, 1, 10), Body LIKE '% -- by hand'

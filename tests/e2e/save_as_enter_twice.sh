@@ -6,25 +6,16 @@
 . "$(dirname "$0")/lib.sh"
 SAVE_AS="שמירת קובץ בשם"
 
-e2e_start_x 1366x768 40
-e2e_sample
+e2e_start
 
 # Files the inbox's letter.txt to client 1001 and leaves the dialog at the Enter that confirms.
 file_letter() {
-    local source
-    source=$(e2e_source "letter.txt")
-    printf '%s\n' "$1" >"$source"
-    e2e_start_filer 1 "$source" "letter"
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
-    e2e_key space
-    e2e_choose_in_list "$E2E_CLIENT_LIST" 1001
-    e2e_wait_window "$E2E_DIALOG_TITLE" >/dev/null
+    e2e_open_dialog 1 "letter.txt" "letter" "$1"
+    e2e_choose_client 1001
 }
 
 file_letter "the recorded letter"
-e2e_key Return
-e2e_answer_message
-e2e_wait_exit
+e2e_confirm
 archived=$E2E_DATA/DOCS/DOC1001/letter.txt
 row=$(e2e_sql MDOCS "SELECT * FROM DOCS")
 

@@ -4,11 +4,8 @@
 # desktop has two layouts, us and il, and the Hebrew one is active when Ctrl+1 is pressed, 1 on
 # its physical key. Then the dialog left while its search is still reading.
 . "$(dirname "$0")/lib.sh"
-# The layout group locked now; given a group, the user's layout switch to it first.
-group() { "$ZV_XKB_GROUP" "$@"; }
 
-e2e_start_x 1366x768 40
-e2e_sample
+e2e_start
 setxkbmap -layout us,il
 
 # A mail as a mail program saves it; $2 is the mail it answers.
@@ -44,21 +41,18 @@ if [ -n "${E2E_SHOTS:-}" ]; then
 fi
 read -r _ y _ h <<<"$(e2e_geometry "$dialog")"
 [ $((y + h)) -le $((768 - 40)) ] || e2e_fail "the dialog with its row goes below the task bar"
-[ "$(group)" = 1 ] || group 1 >/dev/null
-e2e_equal "$(group)" 1 "the Hebrew layout before Ctrl+1"
+[ "$(e2e_group)" = 1 ] || e2e_group 1 >/dev/null
+e2e_equal "$(e2e_group)" 1 "the Hebrew layout before Ctrl+1"
 # xdotool would lock the group of the symbol it types around the key; Ctrl is on every group.
 xdotool keydown Control_L
 "$ZV_PHYSICAL_KEYS" 1
 xdotool keyup Control_L
-e2e_equal "$(group)" 1 "the Hebrew layout at Ctrl+1"
+e2e_equal "$(e2e_group)" 1 "the Hebrew layout at Ctrl+1"
 if [ -n "${E2E_SHOTS:-}" ]; then
     sleep 0.3  # the labels painted
     e2e_screenshot "$E2E_SHOTS/suggested-target-taken.png"
 fi
-e2e_key Return
-e2e_answer_message
-e2e_wait_exit
-e2e_equal "$E2E_STATUS" 0 "exit status"
+e2e_confirm
 row=$(e2e_docs_row '%תשובה%')
 e2e_equal "$(cut -d'|' -f1-4 <<<"$row")" '1001|W|2|1001-2' "Ctrl+1"
 fullname=$(cut -d'|' -f5 <<<"$row")

@@ -175,103 +175,87 @@ class Proxy : public QThread {
 class TestCommitLost : public QObject {
     Q_OBJECT
   private Q_SLOTS:
-    void initTestCase();
     void init() {
         proxy_->mode = Proxy::Pass;
         proxy_->lost = 0;
     }
-    void cleanupTestCase();
-    void answerLostServerStays();
-    void answerLostServerGone();
+
+    void initTestCase() {
+        const Ran started = Cluster(u"start"_s);
+        if (started.code == 77) {
+            QSKIP("the PostgreSQL server programs are missing");
+        }
+        QVERIFY2(started.code == 0, qPrintable(started.err));
+        const QString socket = u"/.s.PGSQL.%1"_s.arg(kPort);
+        proxy_ = std::make_unique<Proxy>(
+            proxyDir_.path() + socket,
+            QFileInfo(clusterDir_.filePath(u"pg"_s)).canonicalFilePath() + socket);
+        QVERIFY(QFileInfo::exists(proxyDir_.path() + socket));
+        // The sample installations of this program reach the cluster through the proxy.
+        qputenv("ZV_PG_HOST", proxyDir_.path().toUtf8());
+        qputenv("ZV_PG_PORT", QByteArray::number(kPort));
+        qputenv("ZV_PG_USER", "postgres");
+    }
+
+    void cleanupTestCase() {
+        proxy_.reset();
+        Cluster(u"stop"_s);
+    }
+
+    void answerLost_data() {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("server stays") << int(Proxy::LoseAnswer);
+        QTest::newRow("server gone, the request run again once it is back")
+            << int(Proxy::LoseServer);
+    }
+
+    void answerLost() {
+        QFETCH(int, mode);
+        FilingFixture f(true);
+        const QString source = f.Source(u"letter.pdf"_s);
+        const QString archived = f.Docs() + '/' + kFiled;
+        proxy_->mode = mode;
+
+        ProcessResult r = f.RunBatch(kRequest, 1, source, u"letter"_s);
+
+        QCOMPARE(proxy_->lost.load(), 1);
+        if (mode == Proxy::LoseServer) {
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(kUnknown), qPrintable(r.err));
+            QCOMPARE(Content(source), QByteArray("document"));
+            QCOMPARE(Content(archived), QByteArray("document"));
+            proxy_->mode = Proxy::Pass;
+            r = f.RunBatch(kRequest, 1, source, u"letter"_s);
+        }
+        // Filed once: archived, one row with its reminders, the source gone, no journal left.
+        QVERIFY2(r.status == 0, qPrintable(r.err));
+        QCOMPARE(r.out, archived + '\n');
+        QVERIFY(!QFile::exists(source));
+        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"letter.pdf"_s});
+        QCOMPARE(Content(archived), QByteArray("document"));
+        const QList<QVariantMap> rows =
+            Rows(u"MDOCS"_s, "SELECT * FROM DOCS WHERE FULLNAME=?", {FullName(kFiled)});
+        QCOMPARE(rows.size(), 1);
+        QStringList handlers = rows[0]["METAPEL"].toString().split(';');
+        QStringList reminded;
+        for (const QVariantMap& memo :
+             Rows(u"BM"_s, "SELECT METAPEL FROM UMEMO WHERE ID=?", {rows[0]["ID"]})) {
+            reminded << memo["METAPEL"].toString();
+        }
+        handlers.sort();
+        reminded.sort();
+        QCOMPARE(reminded, handlers);
+        QVERIFY(QDir(f.DataDir() + u"/Dat1/Filing"_s).entryList({u"*.journal"_s}).isEmpty());
+    }
 
   private:
     Ran Cluster(const QString& action) const {
         return Run(QStringLiteral(ZV_PG_CLUSTER),
                    {action, clusterDir_.filePath(u"pg"_s), QString::number(kPort)});
     }
-    // The request's document is filed once: archived, one row with its reminders, the source
-    // gone, no journal left.
-    static void VerifyFiled(const FilingFixture& f, const QString& source);
-
     QTemporaryDir clusterDir_, proxyDir_;
     std::unique_ptr<Proxy> proxy_;
 };
-
-void TestCommitLost::initTestCase() {
-    const Ran started = Cluster(u"start"_s);
-    if (started.code == 77) {
-        QSKIP("the PostgreSQL server programs are missing");
-    }
-    QVERIFY2(started.code == 0, qPrintable(started.err));
-    const QString socket = u"/.s.PGSQL.%1"_s.arg(kPort);
-    proxy_ = std::make_unique<Proxy>(
-        proxyDir_.path() + socket,
-        QFileInfo(clusterDir_.filePath(u"pg"_s)).canonicalFilePath() + socket);
-    QVERIFY(QFileInfo::exists(proxyDir_.path() + socket));
-    // The sample installations of this program reach the cluster through the proxy.
-    qputenv("ZV_PG_HOST", proxyDir_.path().toUtf8());
-    qputenv("ZV_PG_PORT", QByteArray::number(kPort));
-    qputenv("ZV_PG_USER", "postgres");
-}
-
-void TestCommitLost::cleanupTestCase() {
-    proxy_.reset();
-    Cluster(u"stop"_s);
-}
-
-void TestCommitLost::VerifyFiled(const FilingFixture& f, const QString& source) {
-    QVERIFY(!QFile::exists(source));
-    QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"letter.pdf"_s});
-    QCOMPARE(Content(f.Docs() + '/' + kFiled), QByteArray("document"));
-    const QList<QVariantMap> rows =
-        Rows(u"MDOCS"_s, "SELECT * FROM DOCS WHERE FULLNAME='" + FullName(kFiled) + "'");
-    QCOMPARE(rows.size(), 1);
-    QStringList handlers = rows[0]["METAPEL"].toString().split(';');
-    QStringList reminded;
-    for (const QVariantMap& memo :
-         Rows(u"BM"_s, "SELECT METAPEL FROM UMEMO WHERE ID=" + rows[0]["ID"].toString())) {
-        reminded << memo["METAPEL"].toString();
-    }
-    handlers.sort();
-    reminded.sort();
-    QCOMPARE(reminded, handlers);
-    QVERIFY(QDir(f.DataDir() + u"/Dat1/Filing"_s).entryList({u"*.journal"_s}).isEmpty());
-}
-
-void TestCommitLost::answerLostServerStays() {
-    FilingFixture f(true);
-    const QString source = f.Source(u"letter.pdf"_s);
-    proxy_->mode = Proxy::LoseAnswer;
-
-    const ProcessResult r = f.RunBatch(kRequest, 1, source, u"letter"_s);
-
-    QCOMPARE(proxy_->lost.load(), 1);
-    QVERIFY2(r.status == 0, qPrintable(r.err));
-    QCOMPARE(r.out, f.Docs() + '/' + kFiled + '\n');
-    VerifyFiled(f, source);
-}
-
-void TestCommitLost::answerLostServerGone() {
-    FilingFixture f(true);
-    const QString source = f.Source(u"letter.pdf"_s);
-    const QString archived = f.Docs() + '/' + kFiled;
-    proxy_->mode = Proxy::LoseServer;
-
-    const ProcessResult lost = f.RunBatch(kRequest, 1, source, u"letter"_s);
-
-    QCOMPARE(proxy_->lost.load(), 1);
-    QCOMPARE(lost.status, 1);
-    QVERIFY2(lost.err.contains(kUnknown), qPrintable(lost.err));
-    QCOMPARE(Content(source), QByteArray("document"));
-    QCOMPARE(Content(archived), QByteArray("document"));
-
-    proxy_->mode = Proxy::Pass;
-    const ProcessResult again = f.RunBatch(kRequest, 1, source, u"letter"_s);
-
-    QVERIFY2(again.status == 0, qPrintable(again.err));
-    QCOMPARE(again.out, archived + '\n');
-    VerifyFiled(f, source);
-}
 
 QTEST_MAIN(TestCommitLost)
 #include "test_commit_lost.moc"

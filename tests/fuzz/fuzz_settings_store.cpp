@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <optional>
 
@@ -12,11 +11,6 @@
 #include "util/settings_store.h"
 
 namespace {
-
-QTemporaryDir& Scratch() {
-    static QTemporaryDir dir;
-    return dir;
-}
 
 // A name as the add-in passes them: printable, no blanks, nothing the file's syntax uses.
 bool PlainName(const QString& name) {
@@ -80,22 +74,16 @@ bool MoreThanOneLineChanged(const Text& before, const Text& after) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!Scratch().isValid()) {
+    if (!zv::fuzz::Scratch().isValid()) {
         return 1;
     }
-    qputenv("XDG_CONFIG_HOME", Scratch().path().toUtf8());
-    return QDir().mkpath(Scratch().filePath(QStringLiteral("zorvane"))) ? 0 : 1;
+    qputenv("XDG_CONFIG_HOME", zv::fuzz::Scratch().path().toUtf8());
+    return QDir().mkpath(zv::fuzz::Scratch().filePath(QStringLiteral("zorvane"))) ? 0 : 1;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QByteArray bytes = zv::fuzz::Bytes(data, size);
     const QStringList fields = zv::fuzz::Fields(data, size, 4);
-    qsizetype body = 0;  // past the third line break, or the end
-    for (int line = 0; line < 3 && body < bytes.size(); ++line) {
-        const qsizetype nl = bytes.indexOf('\n', body);
-        body = nl < 0 ? bytes.size() : nl + 1;
-    }
-    const QByteArray before = bytes.mid(body);
+    const QByteArray before = zv::fuzz::AfterLines(zv::fuzz::Bytes(data, size), 3);
     const QString& section = fields.at(0);
     const QString& key = fields.at(1);
     const QString value = fields.at(2).trimmed();

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,22 @@ inline QStringList Fields(const uint8_t* data, size_t size, int count) {
     }
     fields << (from <= bytes.size() ? QString::fromUtf8(bytes.mid(from)) : QString());
     return fields;
+}
+
+// The bytes after the first count line breaks; none when there are fewer.
+inline QByteArray AfterLines(const QByteArray& bytes, int count) {
+    qsizetype from = 0;
+    for (int line = 0; line < count && from < bytes.size(); ++line) {
+        const qsizetype nl = bytes.indexOf('\n', from);
+        from = nl < 0 ? bytes.size() : nl + 1;
+    }
+    return bytes.mid(from);
+}
+
+// A folder for the files a driver writes, removed when the process exits.
+inline QTemporaryDir& Scratch() {
+    static QTemporaryDir dir;
+    return dir;
 }
 
 // A broken property: print what broke and let libFuzzer keep the input.

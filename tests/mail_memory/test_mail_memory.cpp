@@ -23,7 +23,7 @@ constexpr bool kServer = ZV_SERVER;
 const QString kOffice = u"office@firm.example"_s;
 
 struct Mail {
-    QString id;
+    QString id = {};
     QString inReplyTo = {};
     QStringList references = {};
     QString from = {};
@@ -73,6 +73,13 @@ QByteArray Eml(const QString& id, const QString& inReplyTo, const QString& from,
     return text;
 }
 
+// The memory's build on the installation, its messages read from standard error.
+void StartBuild(QProcess& build, const FilingFixture& f) {
+    build.setProcessEnvironment(f.Environment());
+    build.setReadChannel(QProcess::StandardError);
+    build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+}
+
 int Count(const QString& table) {
     return Rows(u"MDOCS"_s, u"SELECT COUNT(*) AS N FROM "_s + table).first()[u"N"_s].toInt();
 }
@@ -88,48 +95,47 @@ class TestMailMemory : public QObject {
         QTest::addColumn<Mail>("probe");
         QTest::addColumn<QString>("expected");  // client/case/kind; empty: no suggestion
         QTest::addColumn<QString>("reason");    // the reason begins so
+        const auto row = [](const char* name, const Mail& probe, const QString& expected = {},
+                            const QString& reason = {}) {
+            QTest::newRow(name) << probe << expected << reason;
+        };
         const QString lease = u"חוזה שכירות דירה ברחוב הרצל"_s;
-        QTest::newRow("reply") << Mail{u"p1@x"_s, u"a1@dana"_s} << u"1001/2/0"_s
-                               << u"אותה התכתבות כמו \"%1\" שתויק ב-1.3.2026"_s.arg(lease);
-        QTest::newRow("forward, by its references")
-            << Mail{u"p2@x"_s, {}, {u"unfiled@x"_s, u"a1@dana"_s}, {}, u"Fwd: "_s + lease}
-            << u"1001/2/0"_s << u"אותה התכתבות"_s;
-        QTest::newRow("answering what a filed mail answered")
-            << Mail{u"p3@x"_s, u"r0@holon"_s} << u"1002/1/0"_s << u"אותה התכתבות"_s;
-        QTest::newRow("answered by a filed mail")
-            << Mail{u"r0@holon"_s} << u"1002/1/0"_s << u"אותה התכתבות"_s;
-        QTest::newRow("conversation index, a later mail of it")
-            << Mail{{}, {}, {}, {}, u"x"_s, {2026, 3, 9}, kThreadIndex + "\x01\x02\x03\x04\x05"}
-            << u"1004/1/0"_s << u"אותה התכתבות"_s;
-        QTest::newRow("same subject, Hebrew prefixes and a list tag")
-            << Mail{u"p4@x"_s,
-                    {},
-                    {},
-                    u"new@stranger.example"_s,
-                    u"השב: [משרד] RE: הועבר: "_s + lease,
-                    {2026, 3, 20}}
-            << u"1001/2/1"_s << u"אותו נושא כמו"_s;
-        QTest::newRow("same subject, months later")
-            << Mail{u"p5@x"_s, {}, {}, u"new@stranger.example"_s, u"Re: "_s + lease, {2026, 9, 1}}
-            << QString() << QString();
-        QTest::newRow("known correspondent, new subject")
-            << Mail{u"p6@x"_s, {}, {}, u"dana@client.example"_s, u"שאלה"_s, {2026, 3, 20}}
-            << u"1001/2/2"_s << u"התכתבות קודמת עם dana@client.example"_s;
-        QTest::newRow("stranger writing to the office")
-            << Mail{u"p7@x"_s, {}, {}, u"someone@stranger.example"_s, u"שאלה קצרה לגבי שירות"_s}
-            << QString() << QString();
-        QTest::newRow("reply in a case that is gone")
-            << Mail{u"p8@x"_s, u"d1@ruth"_s, {}, u"ruth@gone.example"_s} << QString() << QString();
-        QTest::newRow("case code in the subject")
-            << Mail{u"p9@x"_s, {}, {}, u"someone@stranger.example"_s, u"מסמכים לתיק 1001-3"_s}
-            << u"1001/3/3"_s << u"מספר התיק בנושא: 1001-3"_s;
-        QTest::newRow("code of no case")
-            << Mail{u"p10@x"_s, {}, {}, {}, u"מסמכים לתיק 1001-77"_s} << QString() << QString();
-        QTest::newRow("client number in the subject")
-            << Mail{u"p11@x"_s, {}, {}, {}, u"לקוח 1005 - חשבונית"_s} << u"1005//3"_s
-            << u"מספר הלקוח בנושא: 1005"_s;
-        QTest::newRow("nothing of the history")
-            << Mail{u"p12@x"_s, u"never@x"_s, {}, {}, u"Hello"_s} << QString() << QString();
+        row("reply", {"p1@x", "a1@dana"}, "1001/2/0",
+            u"אותה התכתבות כמו \"%1\" שתויק ב-1.3.2026"_s.arg(lease));
+        row("forward, by its references",
+            {"p2@x", {}, {"unfiled@x", "a1@dana"}, {}, "Fwd: " + lease}, "1001/2/0",
+            "אותה התכתבות");
+        row("answering what a filed mail answered", {"p3@x", "r0@holon"}, "1002/1/0",
+            "אותה התכתבות");
+        row("answered by a filed mail", {"r0@holon"}, "1002/1/0", "אותה התכתבות");
+        row("conversation index, a later mail of it",
+            {.subject = "x",
+             .date = {2026, 3, 9},
+             .conversationIndex = kThreadIndex + "\x01\x02\x03\x04\x05"},
+            "1004/1/0", "אותה התכתבות");
+        row("same subject, Hebrew prefixes and a list tag",
+            {"p4@x",
+             {},
+             {},
+             "new@stranger.example",
+             "השב: [משרד] RE: הועבר: " + lease,
+             QDate(2026, 3, 20)},
+            "1001/2/1", "אותו נושא כמו");
+        row("same subject, months later",
+            {"p5@x", {}, {}, "new@stranger.example", "Re: " + lease, QDate(2026, 9, 1)});
+        row("known correspondent, new subject",
+            {"p6@x", {}, {}, "dana@client.example", "שאלה", QDate(2026, 3, 20)}, "1001/2/2",
+            "התכתבות קודמת עם dana@client.example");
+        row("stranger writing to the office",
+            {"p7@x", {}, {}, "someone@stranger.example", "שאלה קצרה לגבי שירות"});
+        row("reply in a case that is gone", {"p8@x", "d1@ruth", {}, "ruth@gone.example"});
+        row("case code in the subject",
+            {"p9@x", {}, {}, "someone@stranger.example", "מסמכים לתיק 1001-3"}, "1001/3/3",
+            "מספר התיק בנושא: 1001-3");
+        row("code of no case", {"p10@x", {}, {}, {}, "מסמכים לתיק 1001-77"});
+        row("client number in the subject", {"p11@x", {}, {}, {}, "לקוח 1005 - חשבונית"}, "1005//3",
+            "מספר הלקוח בנושא: 1005");
+        row("nothing of the history", {"p12@x", "never@x", {}, {}, "Hello"});
     }
 
     void ranked() {
@@ -138,24 +144,18 @@ class TestMailMemory : public QObject {
         QFETCH(QString, reason);
         FilingFixture f(kServer);
         Remember({
-            {{u"a1@dana"_s, {}, {}, u"dana@client.example"_s, u"חוזה שכירות דירה ברחוב הרצל"_s},
-             {u"1001"_s, u"2"_s}},
-            {{u"a2@dana"_s, {}, {}, u"dana@client.example"_s, u"מסמכים"_s, {2026, 3, 3}},
-             {u"1001"_s, u"2"_s}},
-            {{u"a3@dana"_s, {}, {}, u"dana@client.example"_s, u"חשבון"_s, {2026, 3, 4}},
-             {u"1001"_s, {}}},
-            {{u"b1@holon"_s, u"r0@holon"_s, {u"r0@holon"_s}, u"avi@holon.example"_s, u"היתר"_s},
-             {u"1002"_s, u"1"_s}},
-            {{{},
-              {},
-              {},
-              u"shaun@oneil.example"_s,
-              u"ישיבת צוות"_s,
-              {2026, 3, 5},
-              kThreadIndex + "\x09\x09\x09\x09\x09"},
-             {u"1004"_s, u"1"_s}},
-            {{u"d1@ruth"_s, {}, {}, u"ruth@gone.example"_s, u"ערעור על ההחלטה"_s},
-             {u"1003"_s, u"2"_s}},
+            {{"a1@dana", {}, {}, "dana@client.example", "חוזה שכירות דירה ברחוב הרצל"},
+             {"1001", "2"}},
+            {{"a2@dana", {}, {}, "dana@client.example", "מסמכים", QDate(2026, 3, 3)},
+             {"1001", "2"}},
+            {{"a3@dana", {}, {}, "dana@client.example", "חשבון", QDate(2026, 3, 4)}, {"1001", {}}},
+            {{"b1@holon", "r0@holon", {"r0@holon"}, "avi@holon.example", "היתר"}, {"1002", "1"}},
+            {{.from = "shaun@oneil.example",
+              .subject = "ישיבת צוות",
+              .date = {2026, 3, 5},
+              .conversationIndex = kThreadIndex + "\x09\x09\x09\x09\x09"},
+             {"1004", "1"}},
+            {{"d1@ruth", {}, {}, "ruth@gone.example", "ערעור על ההחלטה"}, {"1003", "2"}},
         });
         Execute(u"ZORVA"_s, u"DELETE FROM LOOKFOR WHERE LakNum='1003' AND Tik='2'"_s);
 
@@ -181,9 +181,7 @@ class TestMailMemory : public QObject {
         FilingFixture f(kServer);
         const QString first = f.Source(
             u"first.eml"_s, Eml(u"m1@client"_s, {}, u"dana@client.example"_s, u"הצעת מחיר"_s));
-        QCOMPARE(
-            f.RunBatch({u"--client"_s, u"1001"_s, u"--case"_s, u"2"_s}, 2, first, u"a"_s).status,
-            0);
+        QCOMPARE(f.RunBatch({"--client", "1001", "--case", "2"}, 2, first, u"a"_s).status, 0);
         const QList<QVariantMap> remembered =
             Rows(u"MDOCS"_s, u"SELECT CLIENT_NUM, TIK, MESSAGE_ID, FULLNAME FROM ZVF_MAIL"_s);
         QCOMPARE(remembered.size(), 1);
@@ -197,7 +195,7 @@ class TestMailMemory : public QObject {
 
         const QString reply = f.Source(
             u"reply.eml"_s, Eml(u"m2@firm"_s, u"m1@client"_s, kOffice, u"השב: הצעת מחיר"_s));
-        ProcessResult p = f.RunBatch({u"--suggest"_s}, 2, reply, u"r"_s);
+        ProcessResult p = f.RunBatch({"--suggest"}, 2, reply, u"r"_s);
         QCOMPARE(p.status, 0);
         QVERIFY2(p.out.startsWith(u"1001\t2\tאותה התכתבות כמו \"הצעת מחיר\" שתויק ב-"_s),
                  qPrintable(p.out));
@@ -206,14 +204,14 @@ class TestMailMemory : public QObject {
         const QString stranger =
             f.Source(u"stranger.eml"_s,
                      Eml(u"s1@else"_s, {}, u"someone@else.example"_s, u"בקשה להצעת מחיר חדשה"_s));
-        p = f.RunBatch({u"--suggest"_s}, 2, stranger, u"s"_s);
+        p = f.RunBatch({"--suggest"}, 2, stranger, u"s"_s);
         QCOMPARE(p.status, 1);
         QCOMPARE(p.out, QString());
-        p = f.RunBatch({u"--client"_s, u"auto"_s}, 2, stranger, u"s"_s);
+        p = f.RunBatch({"--client", "auto"}, 2, stranger, u"s"_s);
         QCOMPARE(p.status, 1);
         QVERIFY(QFile::exists(stranger));
 
-        p = f.RunBatch({u"--client"_s, u"auto"_s}, 2, reply, u"r"_s);
+        p = f.RunBatch({"--client", "auto"}, 2, reply, u"r"_s);
         QCOMPARE(p.status, 0);
         QVERIFY(!QFile::exists(reply));
         QCOMPARE(
@@ -228,7 +226,7 @@ class TestMailMemory : public QObject {
         const QString third = f.Source(
             u"third.eml"_s,
             Eml(u"m3@client"_s, u"m2@firm"_s, u"dana@client.example"_s, u"Re: הצעת מחיר"_s));
-        QCOMPARE(f.RunBatch({u"--client"_s, u"1001"_s}, 2, third, u"t"_s).status, 0);
+        QCOMPARE(f.RunBatch({"--client", "1001"}, 2, third, u"t"_s).status, 0);
         QVERIFY(!QFile::exists(third));
         QCOMPARE(FilingFixture::DocsRows().size(), 3);
         QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
@@ -266,20 +264,16 @@ class TestMailMemory : public QObject {
         for (const QString& id : {u"b1@x"_s, u"b2@x"_s}) {
             const QString source = f.Source(id.left(2) + u".eml"_s,
                                             Eml(id, {}, u"dana@client.example"_s, u"מכתב "_s + id));
-            QCOMPARE(
-                f.RunBatch({u"--client"_s, u"1001"_s, u"--case"_s, u"2"_s}, 2, source, id).status,
-                0);
+            QCOMPARE(f.RunBatch({"--client", "1001", "--case", "2"}, 2, source, id).status, 0);
         }
-        QCOMPARE(f.RunBatch({u"--client"_s, u"1002"_s}, 1, f.Source(u"doc.pdf"_s), u"d"_s).status,
-                 0);
+        QCOMPARE(f.RunBatch({"--client", "1002"}, 1, f.Source(u"doc.pdf"_s), u"d"_s).status, 0);
         for (const QString& table :
              {u"ZVF_MAIL"_s, u"ZVF_MAIL_REF"_s, u"ZVF_MAIL_PEER"_s, u"ZVF_MAIL_BUILT"_s}) {
             Execute(u"MDOCS"_s, u"DROP TABLE "_s + table);
         }
         for (int run = 0; run < 2; ++run) {
             QProcess build;
-            build.setProcessEnvironment(f.Environment());
-            build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+            StartBuild(build, f);
             QVERIFY(build.waitForFinished(60000));
             const QString err = QString::fromUtf8(build.readAllStandardError());
             QCOMPARE(build.exitCode(), 0);
@@ -348,9 +342,7 @@ class TestMailMemory : public QObject {
         };
 
         QProcess build;
-        build.setProcessEnvironment(f.Environment());
-        build.setReadChannel(QProcess::StandardError);
-        build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+        StartBuild(build, f);
         QByteArray err;
         while (!err.contains('/')) {  // the first batch is committed
             QVERIFY2(build.waitForReadyRead(60000), err.constData());
@@ -386,7 +378,7 @@ class TestMailMemory : public QObject {
                          FilingFixture::Moment());
             docs->CommitTrans();
         }
-        build.start(QStringLiteral(ZV_FILER), {u"--build-mail-memory"_s});
+        StartBuild(build, f);
         QVERIFY(build.waitForFinished(120000));
         err = build.readAllStandardError();
         QCOMPARE(build.exitCode(), 0);

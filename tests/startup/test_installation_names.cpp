@@ -7,6 +7,7 @@
 
 #include "filing_fixture.h"
 #include "run_tool.h"
+#include "test_files.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -29,13 +30,11 @@ class TestInstallationNames : public QObject {
         FilingFixture f(server);
         const QDir data(f.DataDir());
         if (unicode) {
-            QFile ini(data.filePath(u"Def/MSSQLSetting.INI"_s));
-            QVERIFY(ini.open(QIODevice::ReadWrite));
-            QString text =
-                QString::fromUtf8(ini.readAll()).replace(u"\r\n"_s, u"\r"_s) + QChar(0x1A);
-            QVERIFY(ini.resize(0));
-            ini.write(QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
-                          .encode(text));
+            const QString ini = data.filePath(u"Def/MSSQLSetting.INI"_s);
+            const QString text = QString::fromUtf8(Content(ini)).replace(u"\r\n"_s, u"\r"_s);
+            QVERIFY(WriteFile(
+                ini, QStringEncoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom)
+                         .encode(text + QChar(0x1A))));
         }
         const std::pair<const char*, const char*> renames[] = {
             {"Zorvane.Exe", "ZORVANE.EXE"},

@@ -103,14 +103,13 @@ class TestStartup : public test::TestCase {
 
     void options() {
         QFETCH(QList<QByteArray>, args);
-        QFETCH(QByteArray, expected);
         const CommandLine cl = ParseCommandLine(args);
         const QByteArray found = !cl.error.isEmpty() ? "error: " + cl.error.toUtf8()
                                  : cl.help           ? QByteArray("help")
                                  : cl.batch
                                      ? "batch " + cl.filing.client.toUtf8() + ' ' + cl.request
                                      : cl.request;
-        QCOMPARE(found, expected);
+        QTEST(found, "expected");
     }
 
     // "%D" stands for the document's path, "%M" for MainPath. A refusal is critical and ends the
@@ -201,7 +200,6 @@ class TestStartup : public test::TestCase {
         QFETCH(QString, localAppData);
         QFETCH(QString, dataHome);
         QFETCH(QString, expected);
-        const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME"), oldHome = qgetenv("HOME");
         const auto set = [&](const char* name, const QString& folder) {
             if (folder == u"-"_s) {
                 qunsetenv(name);
@@ -213,14 +211,6 @@ class TestStartup : public test::TestCase {
         set("XDG_DATA_HOME", dataHome);
         set("HOME", u"/home"_s);
         const QString file = GetGlobalKeysFile(test::Told());
-        for (const auto& [name, value] :
-             {std::pair{"XDG_DATA_HOME", oldDataHome}, {"HOME", oldHome}}) {
-            if (value.isNull()) {
-                qunsetenv(name);
-            } else {
-                qputenv(name, value);
-            }
-        }
         QCOMPARE(file, Env().Root() + expected);
         QVERIFY(QFileInfo(file).dir().exists());
     }
@@ -382,11 +372,11 @@ class TestStartup : public test::TestCase {
     }
     // The MSql row of a client number; values: IsDocs, IsBM, IsOffice, IsZorva.
     static void SetRow(const QString& client, const QString& values) {
-        const QString num = QString(client).replace(QLatin1Char('\''), u"''"_s);
-        test::Execute(u"MAIN"_s, "DELETE FROM MSql WHERE ClientID='" + num + "'");
+        test::Execute(u"MAIN"_s, u"DELETE FROM MSql WHERE ClientID=?"_s, {client});
         test::Execute(u"MAIN"_s,
-                      "INSERT INTO MSql (ClientID, IsDocs, IsBM, IsOffice, IsZorva) VALUES ('" +
-                          num + "', " + values + ")");
+                      "INSERT INTO MSql (ClientID, IsDocs, IsBM, IsOffice, IsZorva) VALUES (?, " +
+                          values + ")",
+                      {client});
     }
 };
 

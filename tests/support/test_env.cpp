@@ -18,10 +18,11 @@ QString StoreKey(const QString& root) {
 
 }  // namespace
 
-TestEnv::TestEnv()
-    : oldConfig_(qgetenv("XDG_CONFIG_HOME")),
-      oldLocal_(qgetenv("LOCALAPPDATA")),
-      oldDev_(qgetenv("ZORVANE_DEVELOPMENT_RUN")) {
+TestEnv::TestEnv() {
+    for (const char* name :
+         {"XDG_CONFIG_HOME", "LOCALAPPDATA", "ZORVANE_DEVELOPMENT_RUN", "XDG_DATA_HOME", "HOME"}) {
+        saved_.emplace_back(name, qgetenv(name));
+    }
     QDir(dir_.path()).mkpath(QStringLiteral("config"));
     QDir(dir_.path()).mkpath(QStringLiteral("localappdata"));
     qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
@@ -34,16 +35,13 @@ TestEnv::TestEnv()
 }
 
 TestEnv::~TestEnv() {
-    auto restore = [](const char* name, const QByteArray& v) {
-        if (v.isNull()) {
+    for (const auto& [name, value] : saved_) {
+        if (value.isNull()) {
             qunsetenv(name);
         } else {
-            qputenv(name, v);
+            qputenv(name, value);
         }
-    };
-    restore("XDG_CONFIG_HOME", oldConfig_);
-    restore("LOCALAPPDATA", oldLocal_);
-    restore("ZORVANE_DEVELOPMENT_RUN", oldDev_);
+    }
     ForgetSettingsStore(StoreKey(Root()));
     qunsetenv("ZORVANE_SETTINGS_KEY");
     ResetState();

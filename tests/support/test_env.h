@@ -1,11 +1,14 @@
 #pragma once
 // A temporary environment for one test: the per-user settings store, LOCALAPPDATA and a
 // data folder all live in a fresh temporary folder, and process-wide state starts empty,
-// with the system's clock and keyboard.
+// with the system's clock and keyboard. The variables of those folders, HOME and
+// XDG_DATA_HOME are given back as they were.
 
 #include <QProcessEnvironment>
 #include <QString>
 #include <QTemporaryDir>
+#include <utility>
+#include <vector>
 
 namespace zv::test {
 
@@ -30,7 +33,7 @@ class TestEnv {
 
   private:
     QTemporaryDir dir_;
-    QByteArray oldConfig_, oldLocal_, oldDev_;
+    std::vector<std::pair<const char*, QByteArray>> saved_;
 };
 
 }  // namespace zv::test

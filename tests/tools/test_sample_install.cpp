@@ -21,6 +21,8 @@ using test::Run;
 
 namespace {
 
+const QString kTool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
+
 // The sqlite3 shell's output on a database file, or "<error> " and its message.
 QString Sqlite3At(const QString& file, const QString& command) {
     const Ran r = Run(u"sqlite3"_s, {u"-bail"_s, file, command});
@@ -89,9 +91,8 @@ class TestSampleInstall : public QObject {
         test::TestEnv env;
         const QString dir = env.DataDir();
         const QStringList sizes{dir, "--clients", "500", "--lookfor", "2000"};
-        QCOMPARE(Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes).code, 0);
-        QCOMPARE(
-            Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), sizes + QStringList{"--force"}).code, 0);
+        QCOMPARE(Run(kTool, sizes).code, 0);
+        QCOMPARE(Run(kTool, sizes + QStringList{"--force"}).code, 0);
         for (const QString& line :
              QStringLiteral(
                  "OFFICE: CLIENT CLIENT_FTS CLIENT_FTS_config CLIENT_FTS_data "
@@ -122,27 +123,23 @@ class TestSampleInstall : public QObject {
         QTest::addColumn<QString>("database");
         QTest::addColumn<QString>("query");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("every case kind from 1 to 18")
-            << u"ZORVA"_s
-            << QStringLiteral(
-                   "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18")
-            << u"18"_s;
-        QTest::newRow("apostrophe, found without case")
-            << u"OFFICE"_s << u"SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'"_s << u"1004"_s;
-        QTest::newRow("a path may repeat")
-            << u"MDOCS"_s
-            << QStringLiteral(
-                   "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), "
-                   "(2, 'a'); SELECT count(*) FROM DOCS")
-            << u"2"_s;
-        QTest::newRow("DOCS.ID is unique")
-            << u"MDOCS"_s << u"INSERT INTO DOCS (ID) VALUES (3), (3)"_s << u"<error>"_s;
-        QTest::newRow("one reminder per document, kind and handler")
-            << u"BM"_s
-            << QStringLiteral(
-                   "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', "
-                   "'A'), (6, 31, '1', 'A')")
-            << u"<error>"_s;
+        const auto row = [](const char* name, const char* database, const char* query,
+                            const char* expected) {
+            QTest::newRow(name) << QString::fromLatin1(database) << QString::fromLatin1(query)
+                                << QString::fromLatin1(expected);
+        };
+        row("every case kind from 1 to 18", "ZORVA",
+            "SELECT count(DISTINCT OptKey) FROM LOOKFOR WHERE OptKey BETWEEN 1 AND 18", "18");
+        row("apostrophe, found without case", "OFFICE",
+            "SELECT NUM FROM CLIENT WHERE L_NAME='o''neil'", "1004");
+        row("a path may repeat", "MDOCS",
+            "INSERT INTO DOCS (ID, FULLNAME) VALUES (1, 'a'), (2, 'a'); SELECT count(*) FROM DOCS",
+            "2");
+        row("DOCS.ID is unique", "MDOCS", "INSERT INTO DOCS (ID) VALUES (3), (3)", "<error>");
+        row("one reminder per document, kind and handler", "BM",
+            "INSERT INTO UMEMO (ID, MTYPE, USER97, METAPEL) VALUES (6, 31, '1', 'A'), (6, 31, '1', "
+            "'A')",
+            "<error>");
     }
 
     // The rows cover the cases the other tests need, and the keys refuse what the suite's keys
@@ -165,8 +162,7 @@ class TestSampleInstall : public QObject {
     // A failed run says so and leaves no settings that would point the add-in at it.
     void unreachableServer() {
         test::TestEnv env;
-        const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM),
-                          {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
+        const Ran r = Run(kTool, {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QLatin1String("cannot connect")), qPrintable(r.err));
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
@@ -175,26 +171,25 @@ class TestSampleInstall : public QObject {
     // A folder that is not empty is refused and left as it was; --force lists what it replaces.
     void refusesWhatIsInUse() {
         test::TestEnv env;
-        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
         const QString dir = env.DataDir();
         QVERIFY(test::WriteFile(dir + u"/notes.txt"_s, "mine"));
-        Ran r = Run(tool, {dir});
+        Ran r = Run(kTool, {dir});
         QCOMPARE(r.code, 1);
         QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"notes.txt"_s});
 
-        QCOMPARE(Run(tool, {dir, u"--force"_s}).code, 0);
+        QCOMPARE(Run(kTool, {dir, u"--force"_s}).code, 0);
         QCOMPARE(Sqlite3(dir, "OFFICE", u"DELETE FROM CLIENT; SELECT count(*) FROM CLIENT"_s),
                  u"0"_s);
         // An installation in use: its databases are not replaced without --force.
-        r = Run(tool, {dir});
+        r = Run(kTool, {dir});
         QCOMPARE(r.code, 1);
         for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
             QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)),
                      qPrintable(r.err));
         QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s), u"0"_s);
-        r = Run(tool, {dir, u"--force"_s});
+        r = Run(kTool, {dir, u"--force"_s});
         QCOMPARE(r.code, 0);
         QVERIFY2(r.err.contains(u"replacing "_s + dir + u"/OFFICE.MDB"_s), qPrintable(r.err));
         QVERIFY(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s).toInt() > 0);
@@ -205,12 +200,11 @@ class TestSampleInstall : public QObject {
     // program at the sample, which files into it. --make-default writes the user's store.
     void ownStoreUnlessMadeDefault() {
         test::TestEnv env;
-        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
         const QString store = SettingsStoreFile(u"Kavex32"_s);
         const QByteArray mine = "; mine\n[General]\nMainPath=/srv/office\nVolnaGlobNum=5\n";
         QVERIFY(test::WriteFile(store, mine));
         const QString dir = env.DataDir() + u"/שם 'מוזר'"_s;
-        const Ran r = Run(tool, {dir}, env.ProgramEnvironment());
+        const Ran r = Run(kTool, {dir}, env.ProgramEnvironment());
         QCOMPARE(r.code, 0);
         QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
         const QStringList lines = r.out.split(QLatin1Char('\n'));
@@ -232,14 +226,10 @@ class TestSampleInstall : public QObject {
         QCOMPARE(filed.code, 0);
         QCOMPARE(filed.out, dir + u"/DOCS/DOC1001/מכתב.pdf"_s);
 
-        // Over the user's own settings only with --force, which keeps a dated copy of them.
-        const QStringList second{env.DataDir() + u"/second"_s, u"--make-default"_s};
-        Ran made = Run(tool, second, env.ProgramEnvironment());
-        QCOMPARE(made.code, 1);
-        QVERIFY2(made.err.contains(store) && made.err.contains(u"--force"_s), qPrintable(made.err));
-        QCOMPARE(test::ReadFile(store), QString::fromLatin1(mine));
-        QVERIFY(!QFileInfo::exists(second.front()));
-        made = Run(tool, second + QStringList{u"--force"_s}, env.ProgramEnvironment());
+        // Over the user's own settings with --force (refusalsNameTheirCause: not without), which
+        // keeps a dated copy of them.
+        const QStringList second{env.DataDir() + u"/second"_s, u"--make-default"_s, u"--force"_s};
+        const Ran made = Run(kTool, second, env.ProgramEnvironment());
         QCOMPARE(made.code, 0);
         QCOMPARE(made.out, QString());
         const QStringList copies = QDir(QFileInfo(store).path()).entryList({u"kavex32.*.ini"_s});
@@ -277,10 +267,10 @@ class TestSampleInstall : public QObject {
         QVERIFY(SaveSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s, u"/srv/office"_s));
         const QString path = env.Root() + QLatin1Char('/') + dir;
 
-        const Ran r = Run(QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM), QStringList{path} + options,
-                          env.ProgramEnvironment());
+        const Ran r = Run(kTool, QStringList{path} + options, env.ProgramEnvironment());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(cause) && r.err.contains(namesStore ? store : path),
+        QVERIFY2(r.err.contains(cause) && r.err.contains(namesStore ? store : path) &&
+                     (!namesStore || r.err.contains(u"--force"_s)),
                  qPrintable(r.err));
         QVERIFY2(!r.err.contains(u"settings store per user"_s), qPrintable(r.err));
         QCOMPARE(test::ReadFile(file), u"a file"_s);
@@ -293,9 +283,8 @@ class TestSampleInstall : public QObject {
     // them by their names and replaces them, leaving no second file beside them.
     void forceReplacesNamesInAnyCase() {
         test::TestEnv env;
-        const QString tool = QStringLiteral(ZV_SAMPLE_INSTALL_PROGRAM);
         const QString dir = env.DataDir();
-        QCOMPARE(Run(tool, {dir}, env.ProgramEnvironment()).code, 0);
+        QCOMPARE(Run(kTool, {dir}, env.ProgramEnvironment()).code, 0);
         for (const auto& [from, to] :
              {std::pair{"Zorvane.Exe", "ZORVANE.EXE"}, std::pair{"MDOCS.MDB", "mdocs.mdb"},
               std::pair{"Def", "DEF"}}) {
@@ -307,7 +296,7 @@ class TestSampleInstall : public QObject {
                            u"INSERT INTO DOCS (ID) VALUES (7); SELECT count(*) FROM DOCS"_s),
                  u"1"_s);
 
-        const Ran r = Run(tool, {dir, u"--force"_s}, env.ProgramEnvironment());
+        const Ran r = Run(kTool, {dir, u"--force"_s}, env.ProgramEnvironment());
         QCOMPARE(r.code, 0);
         for (const char* name : {"ZORVANE.EXE", "mdocs.mdb"}) {
             QVERIFY2(r.err.contains(u"replacing "_s + dir + QLatin1Char('/') + QLatin1String(name)),

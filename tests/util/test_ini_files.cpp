@@ -74,6 +74,11 @@ class TestIniFiles : public test::TestCase {
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
+        const auto row = [](const QString& name, const QByteArray& content, const char* section,
+                            const char* key, const QString& expected) {
+            QTest::newRow(qPrintable(name))
+                << content << QString::fromUtf8(section) << QString::fromUtf8(key) << expected;
+        };
 
         // The file of Windows' own tests of GetPrivateProfileString, with CR LF and with CR
         // alone, and the cases of those tests that a reader of one value meets.
@@ -81,87 +86,68 @@ class TestIniFiles : public test::TestCase {
             "[section1]\r\nname1=val1\r\nname2=\"val2\"\r\nname3\r\nname4=a\r\n[section2]\r\n";
         QByteArray wineCr = wine;
         wineCr.replace("\r\n", "\r");
-        for (const auto& variant : {std::pair{"CR LF", wine}, std::pair{"CR", wineCr}}) {
-            const char* ends = variant.first;
-            const QByteArray& content = variant.second;
-            const auto row = [ends](const char* name) {
-                return &QTest::newRow(
-                    qPrintable(u"%1, %2"_s.arg(QLatin1String(ends), QLatin1String(name))));
+        for (const auto& [ends, content] : {std::pair{"CR LF", wine}, std::pair{"CR", wineCr}}) {
+            const auto in = [ends](const char* name) {
+                return u"%1, %2"_s.arg(QLatin1String(ends), QLatin1String(name));
             };
-            *row("value") << content << u"section1"_s << u"name1"_s << u"val1"_s;
-            *row("quotes stripped") << content << u"section1"_s << u"name2"_s << u"val2"_s;
-            *row("key without case") << content << u"section1"_s << u"NaMe1"_s << u"val1"_s;
-            *row("line without equals is no key")
-                << content << u"section1"_s << u"name3"_s << u""_s;
-            *row("one character") << content << u"section1"_s << u"name4"_s << u"a"_s;
-            *row("missing key") << content << u"section1"_s << u"notakey"_s << u""_s;
-            *row("missing section") << content << u"notasection"_s << u"name1"_s << u""_s;
-            *row("section without keys") << content << u"section2"_s << u"DoesntExist"_s << u""_s;
-            *row("last section ends the file") << content << u"section2"_s << u"name1"_s << u""_s;
+            row(in("value"), content, "section1", "name1", u"val1"_s);
+            row(in("quotes stripped"), content, "section1", "name2", u"val2"_s);
+            row(in("key without case"), content, "section1", "NaMe1", u"val1"_s);
+            row(in("line without equals is no key"), content, "section1", "name3", u""_s);
+            row(in("one character"), content, "section1", "name4", u"a"_s);
+            row(in("missing key"), content, "section1", "notakey", u""_s);
+            row(in("missing section"), content, "notasection", "name1", u""_s);
+            row(in("section without keys"), content, "section2", "DoesntExist", u""_s);
+            row(in("last section ends the file"), content, "section2", "name1", u""_s);
         }
-        const QByteArray names = "[ section1 ]\r\nk=1\r\n[section2]\r\n[section3]\r\n";
-        QTest::newRow("section name between blanks") << names << u"SECTION1"_s << u"k"_s << u"1"_s;
+        row(u"section name between blanks"_s, "[ section1 ]\r\nk=1\r\n[section2]\r\n[section3]\r\n",
+            "SECTION1", "k", u"1"_s);
         const QByteArray loose =
             "\r\nkey=val_no_section\r\n[]\r\nkey=val_e_section\r\n[s]\r\n=val_no_key\r\n[t]\r\n";
-        QTest::newRow("key before any section") << loose << u"t"_s << u"key"_s << u""_s;
-        QTest::newRow("empty key name") << loose << u"s"_s << u"key"_s << u""_s;
-        QTest::newRow("missing file") << QByteArray() << u"section1"_s << u"name1"_s << u""_s;
+        row(u"key before any section"_s, loose, "t", "key", u""_s);
+        row(u"empty key name"_s, loose, "s", "key", u""_s);
+        row(u"missing file"_s, QByteArray(), "section1", "name1", u""_s);
 
         // Files as the suite's offices write them.
         const QString server = u"[MSSQL]\r\nProvider=SQLOLEDB\r\nDataSource=שרת\\SQL\r\n"_s;
-        QTest::newRow("UTF-16 little-endian with its mark")
-            << Utf16(server, QStringConverter::Utf16LE) << u"mssql"_s << u"DataSource"_s
-            << u"שרת\\SQL"_s;
-        QTest::newRow("UTF-16 big-endian with its mark")
-            << Utf16(server, QStringConverter::Utf16BE) << u"MSSQL"_s << u"Provider"_s
-            << u"SQLOLEDB"_s;
-        QTest::newRow("UTF-8 with its mark")
-            << "\xEF\xBB\xBF" + server.toUtf8() << u"MSSQL"_s << u"DataSource"_s << u"שרת\\SQL"_s;
-        QTest::newRow("Windows-1255")
-            << Ansi(server) << u"MSSQL"_s << u"DataSource"_s << u"שרת\\SQL"_s;
-        QTest::newRow("LF alone") << QByteArray("[000]\nUserID=sa\nPassWord=x\n") << u"000"_s
-                                  << u"PassWord"_s << u"x"_s;
-        QTest::newRow("Ctrl-Z after the last value")
-            << QByteArray("[000]\r\nUserID=sa\r\nPassWord=k5\x1A") << u"000"_s << u"PassWord"_s
-            << u"k5"_s;
-        QTest::newRow("Ctrl-Z after the last line")
-            << QByteArray("[000]\r\nUserID=sa\r\n\x1A") << u"000"_s << u"UserID"_s << u"sa"_s;
+        row(u"UTF-16 little-endian with its mark"_s, Utf16(server, QStringConverter::Utf16LE),
+            "mssql", "DataSource", u"שרת\\SQL"_s);
+        row(u"UTF-16 big-endian with its mark"_s, Utf16(server, QStringConverter::Utf16BE), "MSSQL",
+            "Provider", u"SQLOLEDB"_s);
+        row(u"UTF-8 with its mark"_s, "\xEF\xBB\xBF" + server.toUtf8(), "MSSQL", "DataSource",
+            u"שרת\\SQL"_s);
+        row(u"Windows-1255"_s, Ansi(server), "MSSQL", "DataSource", u"שרת\\SQL"_s);
+        row(u"LF alone"_s, "[000]\nUserID=sa\nPassWord=x\n", "000", "PassWord", u"x"_s);
+        row(u"Ctrl-Z after the last value"_s, "[000]\r\nUserID=sa\r\nPassWord=k5\x1A", "000",
+            "PassWord", u"k5"_s);
+        row(u"Ctrl-Z after the last line"_s, "[000]\r\nUserID=sa\r\n\x1A", "000", "UserID",
+            u"sa"_s);
 
         // Names, blanks, quotes and lengths.
-        const QByteArray basic =
-            "[General]\r\nMainPath=D:\\Data\r\nMyUser=7\r\n[Other]\r\nMyUser=9\r\n";
-        QTest::newRow("section chosen") << basic << u"other"_s << u"MyUser"_s << u"9"_s;
-        QTest::newRow("first key wins")
-            << QByteArray("[G]\nk=1\nK=2\n") << u"G"_s << u"k"_s << u"1"_s;
-        QTest::newRow("first section wins")
-            << QByteArray("[G]\na=1\n[g]\nb=2\n") << u"G"_s << u"b"_s << u""_s;
-        QTest::newRow("blanks trimmed")
-            << QByteArray("  [ G ]  \n  key   =   a b  \t\n") << u"G"_s << u"key"_s << u"a b"_s;
-        QTest::newRow("blanks inside quotes kept")
-            << QByteArray("[G]\nk=\" x \"\n") << u"G"_s << u"k"_s << u" x "_s;
-        QTest::newRow("single quotes stripped")
-            << QByteArray("[G]\nk='y'\n") << u"G"_s << u"k"_s << u"y"_s;
-        QTest::newRow("unmatched quotes kept")
-            << QByteArray("[G]\nk=\"y'\n") << u"G"_s << u"k"_s << u"\"y'"_s;
-        QTest::newRow("no unescaping, no comments in values")
-            << QByteArray("[G]\nk=a\\tb, c;d\n") << u"G"_s << u"k"_s << u"a\\tb, c;d"_s;
-        QTest::newRow("empty value is the value")
-            << QByteArray("[G]\nk=\nk=2\n") << u"G"_s << u"k"_s << u""_s;
-        QTest::newRow("cut at 511")
-            << "[G]\nk=" + QByteArray(600, 'x') << u"G"_s << u"k"_s << QString(511, u'x');
+        row(u"section chosen"_s,
+            "[General]\r\nMainPath=D:\\Data\r\nMyUser=7\r\n[Other]\r\nMyUser=9\r\n", "other",
+            "MyUser", u"9"_s);
+        row(u"first key wins"_s, "[G]\nk=1\nK=2\n", "G", "k", u"1"_s);
+        row(u"first section wins"_s, "[G]\na=1\n[g]\nb=2\n", "G", "b", u""_s);
+        row(u"blanks trimmed"_s, "  [ G ]  \n  key   =   a b  \t\n", "G", "key", u"a b"_s);
+        row(u"blanks inside quotes kept"_s, "[G]\nk=\" x \"\n", "G", "k", u" x "_s);
+        row(u"single quotes stripped"_s, "[G]\nk='y'\n", "G", "k", u"y"_s);
+        row(u"unmatched quotes kept"_s, "[G]\nk=\"y'\n", "G", "k", u"\"y'"_s);
+        row(u"no unescaping, no comments in values"_s, "[G]\nk=a\\tb, c;d\n", "G", "k",
+            u"a\\tb, c;d"_s);
+        row(u"empty value is the value"_s, "[G]\nk=\nk=2\n", "G", "k", u""_s);
+        row(u"cut at 511"_s, "[G]\nk=" + QByteArray(600, 'x'), "G", "k", QString(511, u'x'));
         const QString hebrew(600, QChar(0x05D0));
-        QTest::newRow("cut in characters")
-            << "[G]\nk=" + hebrew.toUtf8() << u"G"_s << u"k"_s << hebrew.left(511);
+        row(u"cut in characters"_s, "[G]\nk=" + hebrew.toUtf8(), "G", "k", hebrew.left(511));
     }
 
     void readIni() {
         QFETCH(QByteArray, content);
         QFETCH(QString, section);
         QFETCH(QString, key);
-        QFETCH(QString, expected);
         const QString file = Env().Root() + u"/MSSQLSetting.INI"_s;
         QVERIFY(content.isNull() || test::WriteFile(file, content));
-        QCOMPARE(ReadINI(section, key, file, test::Told()), expected);
+        QTEST(ReadINI(section, key, file, test::Told()), "expected");
     }
 
     void readStore_data() {
@@ -216,54 +202,47 @@ class TestIniFiles : public test::TestCase {
         QTest::addColumn<QString>("value");
         QTest::addColumn<QByteArray>("after");
 
+        const auto row = [](const char* name, const QByteArray& before, const char* section,
+                            const char* key, const QString& value, const QByteArray& after) {
+            QTest::newRow(name) << before << QString::fromLatin1(section)
+                                << QString::fromLatin1(key) << value << after;
+        };
         const QByteArray store = kStore.toUtf8();
-        QByteArray replaced = store;
-        replaced.replace("Width=7", "Width=1");
-        QTest::newRow("value replaced in its line")
-            << store << u"grid"_s << u"width"_s << u"1"_s << replaced;
-        replaced = store;
-        replaced.replace(u"  Note =  a, b ;c  "_s.toUtf8(), u"  Note =עו\"ד; ב, \\ג"_s.toUtf8());
-        QTest::newRow("raw value, the key's spelling kept")
-            << store << u"General"_s << u"NOTE"_s << u"עו\"ד; ב, \\ג"_s << replaced;
-        QByteArray added = store;
-        added.replace("#Hidden=1\r\n", "#Hidden=1\r\nAddInOnLakTik=1\r\n");
-        QTest::newRow("new key after its section's last line")
-            << store << u"General"_s << u"AddInOnLakTik"_s << u"1"_s << added;
-        QTest::newRow("new section at the end")
-            << store << u"Fonts"_s << u"Size"_s << u"8"_s << store + "[Fonts]\r\nSize=8\r\n";
-        QTest::newRow("no line break at the end")
-            << QByteArray("[General]\nA=1") << u"General"_s << u"B"_s << u"2"_s
-            << QByteArray("[General]\nA=1\nB=2\n");
-        QTest::newRow("no line break at the end of another section")
-            << QByteArray("[General]\nA=1\n[Grid]\nW=7") << u"General"_s << u"B"_s << u"2"_s
-            << QByteArray("[General]\nA=1\nB=2\n[Grid]\nW=7");
-        QTest::newRow("line break in a value")
-            << QByteArray("[General]\nA=1\n") << u"General"_s << u"A"_s << u"x\r\ny"_s
-            << QByteArray("[General]\nA=x  y\n");
-        QTest::newRow("mark of UTF-8 kept")
-            << QByteArray("\xEF\xBB\xBFMyUser=0\n[General]\nMyUser=1\n") << u"General"_s
-            << u"MyUser"_s << u"2"_s << QByteArray("\xEF\xBB\xBFMyUser=0\n[General]\nMyUser=2\n");
-        QTest::newRow("first key of a duplicated section")
-            << QByteArray("[General]\nA=1\nA=2\n[General]\nA=3\n") << u"General"_s << u"a"_s
-            << u"9"_s << QByteArray("[General]\nA=9\nA=2\n[General]\nA=3\n");
-        QTest::newRow("no file yet") << QByteArray() << u"General"_s << u"AddInOnLakTik"_s << u"0"_s
-                                     << QByteArray("[General]\nAddInOnLakTik=0\n");
-        QByteArray ansi = Ansi(kStore);
-        QByteArray ansiAfter = ansi;
-        ansiAfter.replace(Ansi(u"MyUserName=עו\"ד דנה כהן"_s), Ansi(u"MyUserName=משה"_s));
-        QTest::newRow("Windows-1255 stays Windows-1255")
-            << ansi << u"General"_s << u"MyUserName"_s << u"משה"_s << ansiAfter;
-        ansiAfter = kStore.toUtf8();
-        ansiAfter.replace("Width=7", u"Width=€ ✓"_s.toUtf8());
-        QTest::newRow("Windows-1255 that cannot hold the value becomes UTF-8")
-            << ansi << u"Grid"_s << u"Width"_s << u"€ ✓"_s << ansiAfter;
+        row("value replaced in its line", store, "grid", "width", u"1"_s,
+            QByteArray(store).replace("Width=7", "Width=1"));
+        row("raw value, the key's spelling kept", store, "General", "NOTE", u"עו\"ד; ב, \\ג"_s,
+            QByteArray(store).replace(u"  Note =  a, b ;c  "_s.toUtf8(),
+                                      u"  Note =עו\"ד; ב, \\ג"_s.toUtf8()));
+        row("new key after its section's last line", store, "General", "AddInOnLakTik", u"1"_s,
+            QByteArray(store).replace("#Hidden=1\r\n", "#Hidden=1\r\nAddInOnLakTik=1\r\n"));
+        row("new section at the end", store, "Fonts", "Size", u"8"_s,
+            store + "[Fonts]\r\nSize=8\r\n");
+        row("no line break at the end", "[General]\nA=1", "General", "B", u"2"_s,
+            "[General]\nA=1\nB=2\n");
+        row("no line break at the end of another section", "[General]\nA=1\n[Grid]\nW=7", "General",
+            "B", u"2"_s, "[General]\nA=1\nB=2\n[Grid]\nW=7");
+        row("line break in a value", "[General]\nA=1\n", "General", "A", u"x\r\ny"_s,
+            "[General]\nA=x  y\n");
+        row("mark of UTF-8 kept", "\xEF\xBB\xBFMyUser=0\n[General]\nMyUser=1\n", "General",
+            "MyUser", u"2"_s, "\xEF\xBB\xBFMyUser=0\n[General]\nMyUser=2\n");
+        row("first key of a duplicated section", "[General]\nA=1\nA=2\n[General]\nA=3\n", "General",
+            "a", u"9"_s, "[General]\nA=9\nA=2\n[General]\nA=3\n");
+        row("no file yet", QByteArray(), "General", "AddInOnLakTik", u"0"_s,
+            "[General]\nAddInOnLakTik=0\n");
+        const QByteArray ansi = Ansi(kStore);
+        row("Windows-1255 stays Windows-1255", ansi, "General", "MyUserName", u"משה"_s,
+            QByteArray(ansi).replace(Ansi(u"MyUserName=עו\"ד דנה כהן"_s),
+                                     Ansi(u"MyUserName=משה"_s)));
+        row("Windows-1255 that cannot hold the value becomes UTF-8", ansi, "Grid", "Width",
+            u"€ ✓"_s, QByteArray(store).replace("Width=7", u"Width=€ ✓"_s.toUtf8()));
         for (const auto encoding : {QStringConverter::Utf16LE, QStringConverter::Utf16BE}) {
-            QTest::addRow("UTF-16 stays UTF-16 with its mark, %s",
-                          encoding == QStringConverter::Utf16LE ? "little-endian" : "big-endian")
-                << Utf16(kStore, encoding) << u"General"_s << u"AddInOnLakTik"_s << u"1"_s
-                << Utf16(QString(kStore).replace(u"#Hidden=1\r\n"_s,
-                                                 u"#Hidden=1\r\nAddInOnLakTik=1\r\n"_s),
-                         encoding);
+            row(encoding == QStringConverter::Utf16LE
+                    ? "UTF-16 stays UTF-16 with its mark, little-endian"
+                    : "UTF-16 stays UTF-16 with its mark, big-endian",
+                Utf16(kStore, encoding), "General", "AddInOnLakTik", u"1"_s,
+                Utf16(QString(kStore).replace(u"#Hidden=1\r\n"_s,
+                                              u"#Hidden=1\r\nAddInOnLakTik=1\r\n"_s),
+                      encoding));
         }
     }
 
@@ -272,13 +251,12 @@ class TestIniFiles : public test::TestCase {
         QFETCH(QString, section);
         QFETCH(QString, key);
         QFETCH(QString, value);
-        QFETCH(QByteArray, after);
         QVERIFY(before.isNull() || test::WriteFile(StoreFile(), before));
         const QString mainPath = GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s);
         QVERIFY(SaveSetting(u"Kavex32"_s, section, key, value));
         QFile file(StoreFile());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), after);
+        QTEST(file.readAll(), "after");
         // What the file said before still reads the same.
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), mainPath);
     }

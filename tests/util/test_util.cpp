@@ -50,7 +50,7 @@ class TestUtil : public test::TestCase {
         QVERIFY(!Step(format, [] { throw MakeError(err::FileNotFound); }));
         bool ran = false;
         QVERIFY(Step(format, [&] { ran = true; }) && ran);
-        QCOMPARE(Texts(), QStringList{u"53-X-File not found"_s});
+        QCOMPARE(Ui().Texts(), QStringList{u"53-X-File not found"_s});
         QCOMPARE(DefaultAnswer(vbOKOnly | vbCritical), int(vbOK));
         QCOMPARE(DefaultAnswer(vbYesNo | vbQuestion | vbDefaultButton2), int(vbNo));
     }
@@ -65,7 +65,7 @@ class TestUtil : public test::TestCase {
         QVERIFY(!QFileInfo::exists(path));
         // Nothing there is nothing to fail at.
         QVERIFY(ForceRemoveFile(path, test::Told()) && ForceRemoveFile(QString(), test::Told()));
-        QCOMPARE(Texts(), QStringList());
+        QCOMPARE(Ui().Texts(), QStringList());
     }
 
     void fileQueries_data() {
@@ -83,11 +83,10 @@ class TestUtil : public test::TestCase {
     }
     void fileQueries() {
         QFETCH(QString, path);
-        QFETCH(bool, found);
         const QString root = Env().Root();
         QVERIFY(test::WriteFile(root + u"/letter.doc"_s, "x"));
         QVERIFY(test::WriteFile(root + u"/sub/c.doc"_s, "x"));
-        QCOMPARE(IsFileExist(path.isEmpty() ? path : root + path), found);
+        QTEST(IsFileExist(path.isEmpty() ? path : root + path), "found");
         QCOMPARE(QDir(root).entryList(QDir::Files), QStringList{u"letter.doc"_s});
         QCOMPARE(IsFolderExist(root + u"/sub"_s), true);
     }
@@ -124,7 +123,7 @@ class TestUtil : public test::TestCase {
         // Each level below the server is tried and reported; the server itself never is.
         const QString report = u"76-BuildDirTree-Path not found\r\n"_s + network +
                                u"\r\n\r\nכנראה אין הרשאות גישה למשתמש הנוכחי"_s;
-        QCOMPARE(Texts(), QStringList({report, report}));
+        QCOMPARE(Ui().Texts(), QStringList({report, report}));
     }
 
     // The comparison with the active layout is exact, so a lower-case identifier loads the
@@ -140,12 +139,10 @@ class TestUtil : public test::TestCase {
     }
     void keyboardSwitching() {
         QFETCH(QString, requested);
-        QFETCH(bool, result);
-        QFETCH(QString, activeAfter);
         QFETCH(int, loads);
         FakeKeyboard& keyboard = InstallFakeKeyboard();
-        QCOMPARE(SetKbLayout(requested, test::Told()), result);
-        QCOMPARE(keyboard.active, activeAfter);
+        QTEST(SetKbLayout(requested, test::Told()), "result");
+        QTEST(keyboard.active, "activeAfter");
         QCOMPARE(keyboard.loads, loads);
     }
 
@@ -167,7 +164,8 @@ class TestUtil : public test::TestCase {
         keyboard.failing = true;
         EnterHebrewField(test::Told());
         LeaveHebrewField(test::Told());
-        QCOMPARE(Texts(), QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
+        QCOMPARE(Ui().Texts(),
+                 QStringList{u"5-SetKbLayout-Invalid procedure call or argument\r\n"_s});
     }
 
     // The group of a layout in the X server's symbols, found by the suite's layout id, and
@@ -188,16 +186,12 @@ class TestUtil : public test::TestCase {
         QFETCH(QString, symbols);
         QFETCH(QString, id);
         QFETCH(int, group);
-        QFETCH(QString, second);
         QCOMPARE(XkbGroupOfLayout(symbols, XkbLayoutOfId(id)), group);
         if (group >= 0) {
             QCOMPARE(IdOfXkbLayout(XkbLayoutOfGroup(symbols, group)), id.toUpper());
         }
-        QCOMPARE(XkbLayoutOfGroup(symbols, 1), second);
+        QTEST(XkbLayoutOfGroup(symbols, 1), "second");
     }
-
-  private:
-    QStringList Texts() { return Ui().Texts(); }
 };
 
 QTEST_MAIN(TestUtil)
