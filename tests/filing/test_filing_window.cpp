@@ -227,7 +227,7 @@ class TestFilingWindow : public QObject {
 
         const QString archived = f.RunWithDialog(1, source, u"מסמך"_s);
 
-        const QString question = f.Ui().Texts().front();
+        const QString question = QDir::fromNativeSeparators(f.Ui().Texts().front());
         QVERIFY2(question.startsWith(u"מסמך זהה כבר מתויק בספריה זו בשם :\r\n"_s + twin),
                  qPrintable(question));
         QCOMPARE(archived.isEmpty(), answer == vbNo);

@@ -34,6 +34,11 @@ namespace {
 // The name DialogFixture proposes.
 const QString kName = u"מכתב ללקוח"_s;
 
+// A path of the dialog's as the tests spell theirs: Windows gives it with "\".
+QString Slashed(const QString& path) {
+    return QDir::fromNativeSeparators(path);
+}
+
 // A client's mail as its program writes it; a reply names the mail it answers.
 QByteArray ClientMail(const QByteArray& id, const QByteArray& inReplyTo) {
     QByteArray mail = "Message-ID: <" + id + ">\r\n";
@@ -103,9 +108,9 @@ class TestFilingDialog : public QObject {
         const QString mailIn = f.Docs() + u"/MAILIN"_s;
         QVERIFY(QFileInfo(mailIn).isDir());
         QVERIFY(f.Child<FolderView>("FolderView1").isHidden());
-        QCOMPARE(f.Child<FolderView>("FolderView1").SelectedPath(), mailIn);
-        QCOMPARE(f.Child<QLabel>("LDir").text(), mailIn);
-        QCOMPARE(d.FileNameToSave(), mailIn + u'/' + kName);
+        QCOMPARE(Slashed(f.Child<FolderView>("FolderView1").SelectedPath()), mailIn);
+        QCOMPARE(Slashed(f.Child<QLabel>("LDir").text()), mailIn);
+        QCOMPARE(Slashed(d.FileNameToSave()), mailIn + u'/' + kName);
 
         // The fixed case kinds and the shown user kinds, named without blanks.
         QCOMPARE(OptKeyNames().size(), 22);
@@ -186,10 +191,10 @@ class TestFilingDialog : public QObject {
         const QString target = f.Docs() + u"/MAILIN/חוזה שכירות"_s;
         auto& name = f.Child<QLineEdit>("TxtDocName");
         name.setText(u"חוזה שכירות"_s);
-        QCOMPARE(d.FileNameToSave(), target);
+        QCOMPARE(Slashed(d.FileNameToSave()), target);
         name.clear();
-        QCOMPARE(d.FileNameToSave(), target);
-        QCOMPARE(f.Child<QLabel>("LFileName").text(), target);
+        QCOMPARE(Slashed(d.FileNameToSave()), target);
+        QCOMPARE(Slashed(f.Child<QLabel>("LFileName").text()), target);
     }
 
     void clientButton() {
@@ -210,7 +215,7 @@ class TestFilingDialog : public QObject {
         QCOMPARE(f.Child<QLabel>("LblSug").text(), u"F"_s);
         QCOMPARE(f.Child<QLabel>("LTik").text(), QString());
         QVERIFY(tree.isVisible());
-        QCOMPARE(d.FileNameToSave(), f.Docs() + u"/DOC1001/"_s + kName);
+        QCOMPARE(Slashed(d.FileNameToSave()), f.Docs() + u"/DOC1001/"_s + kName);
     }
 
     void folderViewStaysInTheArchive() {
@@ -227,7 +232,7 @@ class TestFilingDialog : public QObject {
         // Nothing outside the archive can be selected.
         QVERIFY(!tree.SelectPath(f.DataDir() + u"/Def"_s));
         QVERIFY(!tree.SelectPath(f.Docs() + u"/../Def"_s));
-        QCOMPARE(tree.SelectedPath(), f.Docs() + u"/MAILIN"_s);
+        QCOMPARE(Slashed(tree.SelectedPath()), f.Docs() + u"/MAILIN"_s);
 
         // The archive is the only entry at the top of the tree.
         auto* model = tree.model();
@@ -251,15 +256,15 @@ class TestFilingDialog : public QObject {
         const QModelIndex docs = tree.currentIndex().parent().parent().parent();
         tree.scrollTo(docs);
         QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, tree.visualRect(docs).center());
-        QCOMPARE(f.Child<QLabel>("LDir").text(), f.Docs());
-        QCOMPARE(d.FileNameToSave(), f.Docs() + u'/' + kName);
+        QCOMPARE(Slashed(f.Child<QLabel>("LDir").text()), f.Docs());
+        QCOMPARE(Slashed(d.FileNameToSave()), f.Docs() + u'/' + kName);
         // The arrow keys move the target with the cursor.
         tree.expand(docs);
         QTest::keyClick(&tree, Qt::Key_Down);
         const QString below = f.Docs() + u'/' + tree.currentIndex().data().toString();
         QVERIFY(below != f.Docs() + u"/"_s);
-        QCOMPARE(f.Child<QLabel>("LDir").text(), below);
-        QCOMPARE(d.FileNameToSave(), below + u'/' + kName);
+        QCOMPARE(Slashed(f.Child<QLabel>("LDir").text()), below);
+        QCOMPARE(Slashed(d.FileNameToSave()), below + u'/' + kName);
     }
 
     // Numbering counts the folder of the tree, not the inner one; a source type without a
@@ -284,15 +289,15 @@ class TestFilingDialog : public QObject {
         nested.click();
         QCOMPARE(inner.currentIndex(), 0);
         const QString first = folder + u'/' + inner.itemText(0);
-        QCOMPARE(d.FileNameToSave(), first + u'/' + kName);
+        QCOMPARE(Slashed(d.FileNameToSave()), first + u'/' + kName);
         QVERIFY(QFileInfo(first).isDir());
         f.Child<QRadioButton>("OptToFolder").click();
         QCOMPARE(inner.currentIndex(), -1);
-        QCOMPARE(d.FileNameToSave(), folder + u'/' + kName);
+        QCOMPARE(Slashed(d.FileNameToSave()), folder + u'/' + kName);
         inner.setCurrentIndex(1);
         QVERIFY(nested.isChecked());
         const QString second = folder + u'/' + inner.itemText(1);
-        QCOMPARE(d.FileNameToSave(), second + u'/' + kName);
+        QCOMPARE(Slashed(d.FileNameToSave()), second + u'/' + kName);
 
         for (const char* file : {"T1.doc", "S7.pdf", "t12.docx", "Tax.doc"}) {
             QVERIFY(test::WriteFile(folder + u'/' + QLatin1String(file), {}));
@@ -302,7 +307,7 @@ class TestFilingDialog : public QObject {
         f.Child<QLineEdit>("TxtDocName").setText(u"שם אחר"_s);
         f.Child<QPushButton>("CmdMPlus").click();
         QCOMPARE(f.Child<QLineEdit>("TxtDocName").text(), numbered);
-        QCOMPARE(d.FileNameToSave(), second + u'/' + numbered);
+        QCOMPARE(Slashed(d.FileNameToSave()), second + u'/' + numbered);
     }
 
     // A reply to a filed mail: the row appears after the dialog, Ctrl+1 takes it as the
@@ -333,8 +338,12 @@ class TestFilingDialog : public QObject {
         if (memory) {
             SetMainPath(f.DataDir());
             auto db = Database::Open(u"MDOCS"_s, false);
+            const std::optional<MailIdentity> mail = ReadMailIdentity(original);
+            if (!mail) {
+                QSKIP("This build reads no mail (the Windows one has no GMime).");
+            }
             EnsureMailMemory(*db);
-            RememberMail(*db, *ReadMailIdentity(original), {client, tik}, u"\\DOCS\\original.eml"_s,
+            RememberMail(*db, *mail, {client, tik}, u"\\DOCS\\original.eml"_s,
                          QDateTime(QDate(2026, 12, 3), QTime(10, 0)));
         }
         const QString reply = f.Root() + u"/reply.eml"_s;
@@ -361,7 +370,7 @@ class TestFilingDialog : public QObject {
                               f.Child<QLabel>("LblSug").text(), f.Child<QLabel>("LTik").text(),
                               f.Child<QLabel>("LTikNum").text()}),
                  labels);
-        QCOMPARE(d.FileNameToSave(), f.Docs() + folder + kName);
+        QCOMPARE(Slashed(d.FileNameToSave()), f.Docs() + folder + kName);
     }
 
     // Arrow keys leave the focus on a button, so they never carry it to the confirming one.

@@ -101,7 +101,7 @@ QString FilingFixture::RunWithDialog(int mode, const QString& path, const QStrin
     Main(Request(mode, path, name), told, [&](RequestMode& m, QString& p, QString& n) {
         archived = HandleFilingRequest(cl, m, p, n, told).archived;
     });
-    return archived;
+    return QDir::fromNativeSeparators(archived);
 }
 
 ProcessResult FilingFixture::RunBatch(const QStringList& options, int mode, const QString& path,

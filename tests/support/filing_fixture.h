@@ -51,7 +51,7 @@ class FilingFixture {
     // The request text "mode¥path¥name".
     static QString Request(int mode, const QString& path, const QString& name);
     // Runs the request through Main with the dialog, as the program does without --batch;
-    // returns the archived path.
+    // returns the archived path, spelled with "/" (Windows gives it with "\").
     QString RunWithDialog(int mode, const QString& path, const QString& name);
     // Runs the built program with --batch, these options and the request.
     ProcessResult RunBatch(const QStringList& options, int mode, const QString& path,
