@@ -68,7 +68,8 @@ class TestProgram : public QObject {
     }
 
     // A batch run loads no window library; every other run loads the windows module beside the
-    // program, and says so when it is missing.
+    // program, and says so when it is missing. Neither loads the mail readers' libraries until
+    // it reads a mail.
     void windowLibrariesOnlyWhereAWindowMayShow() {
         test::TestEnv env;
         QProcessEnvironment pe = env.ProgramEnvironment();
@@ -82,6 +83,9 @@ class TestProgram : public QObject {
             for (const QFileInfo& f : QDir(loads).entryInfoList(QDir::Files)) {
                 listed += test::ReadFile(f.filePath());
                 QFile::remove(f.filePath());
+            }
+            if (listed.contains(QLatin1String("libgmime"))) {
+                QTest::qFail("a run that read no mail loaded the mail readers", __FILE__, __LINE__);
             }
             return listed.contains(QLatin1String("libQt6Widgets"));
         };
