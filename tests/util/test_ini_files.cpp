@@ -87,8 +87,9 @@ class TestIniFiles : public test::TestCase {
         QByteArray wineCr = wine;
         wineCr.replace("\r\n", "\r");
         for (const auto& [ends, content] : {std::pair{"CR LF", wine}, std::pair{"CR", wineCr}}) {
-            const auto in = [ends](const char* name) {
-                return u"%1, %2"_s.arg(QLatin1String(ends), QLatin1String(name));
+            const QLatin1String lineEnds(ends);
+            const auto in = [lineEnds](const char* name) {
+                return u"%1, %2"_s.arg(lineEnds, QLatin1String(name));
             };
             row(in("value"), content, "section1", "name1", u"val1"_s);
             row(in("quotes stripped"), content, "section1", "name2", u"val2"_s);
