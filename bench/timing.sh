@@ -1,6 +1,10 @@
 # Helpers of the benchmark scripts, sourced by them: times, their median and range, a row of
 # the report, and the sqlite3 shell's insert of a DOCS row.
 
+# Flushes the page cache and gives the disk a second to write it, before a step that is timed:
+# large sources just written would otherwise still be going to the disk during the step.
+settle() { sync; sleep 1; }
+
 # Milliseconds since an earlier $EPOCHREALTIME.
 since() { echo "($EPOCHREALTIME - $1) * 1000" | bc -l; }
 median() { sort -g | awk '{v[NR]=$1} END {printf "%.1f", v[int((NR+1)/2)]}'; }

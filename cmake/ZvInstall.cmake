@@ -2,9 +2,8 @@
 # scripts/test-windows).
 #
 # The program loads its windows and mail modules from beside itself, so all live in one
-# folder of their own (with the sample installation tool, the search index tool and the script that
-# files a chosen file);
-# on Windows that folder is bin. Elsewhere the commands in bin are links into it, and a
+# folder of their own (with the sample installation tool, the search index tool and the
+# script that files a chosen file); on Windows that folder is bin. Elsewhere the commands in bin are links into it, and a
 # desktop entry offers "Open with" for documents and mails.
 include(GNUInstallDirs)
 
