@@ -2,8 +2,18 @@
 # the report, and the sqlite3 shell's insert of a DOCS row.
 
 # Flushes the page cache and gives the disk a second to write it, before a step that is timed:
-# large sources just written would otherwise still be going to the disk during the step.
-settle() { sync; sleep 1; }
+# large sources just written would otherwise still be going to the disk during the step. The
+# files named leave the page cache too: where a memory limit counts it (a container's), a
+# large write right after another waits for the first one's pages to be reclaimed, and
+# whichever step came second was up to twice as slow.
+settle() {
+  sync
+  local f
+  for f in "$@"; do
+    [ -f "$f" ] && dd if="$f" iflag=nocache count=0 status=none
+  done
+  sleep 1
+}
 
 # Milliseconds since an earlier $EPOCHREALTIME.
 since() { echo "($EPOCHREALTIME - $1) * 1000" | bc -l; }
