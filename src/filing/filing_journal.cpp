@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -55,6 +56,14 @@ std::optional<JournalEntry> FromJson(const QByteArray& json) {
     return e;
 }
 
+// A short name of a path, the same for its spellings in another case.
+QString Key(const QString& path) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash(path.toCaseFolded().toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16));
+}
+
 }  // namespace
 
 QString JournalFolder() {
@@ -69,12 +78,11 @@ QString MadeJournalFolder() {
 }
 
 QString TargetKey(const QString& target) {
-    const QString below =
-        target.mid(MainPath().size()).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QString::fromLatin1(
-        QCryptographicHash::hash(below.toCaseFolded().toUtf8(), QCryptographicHash::Sha256)
-            .toHex()
-            .left(16));
+    return Key(target.mid(MainPath().size()).replace(QLatin1Char('\\'), QLatin1Char('/')));
+}
+
+QString SourceKey(const QString& source) {
+    return Key(QDir::cleanPath(QFileInfo(DiskPath(source)).absoluteFilePath()));
 }
 
 Journal::Journal(const JournalEntry& entry) : entry_(entry) {

@@ -31,6 +31,10 @@ QString MadeJournalFolder();
 // A name for the target's locks and journals, the same for every spelling of it that the
 // suite takes for the same file.
 QString TargetKey(const QString& target);
+// A name for the lock of a source, the same for the spellings of its path that differ in case
+// or separators. Other ways to one file (a link, the share's name in place of a drive) are
+// other names.
+QString SourceKey(const QString& source);
 
 // One journal file.
 class Journal {

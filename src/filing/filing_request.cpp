@@ -10,9 +10,9 @@
 #include "filing/clean_file_name.h"
 #include "filing/file_transfer.h"
 #include "filing/filing_journal.h"
+#include "filing/filing_lock.h"
 #include "filing/interrupted_filings.h"
 #include "filing/source_check.h"
-#include "filing/target_lock.h"
 #include "filing_rules/docs_folder.h"
 #include "filing_rules/file_naming.h"
 #include "mail_memory/mail_memory.h"
@@ -146,6 +146,9 @@ class Filing {
           report_(report) {}
 
     Filed Run();
+    // Run, where a source that another filer took while this one looked at it, before it held
+    // it, is told as gone.
+    Filed RunTellingGone();
 
   private:
     enum class Placed { Yes, Taken, Failed };
@@ -158,6 +161,7 @@ class Filing {
     Placed Place();
     Filed Record();
     void NotRecorded(const QStringList& why);
+    void TellGone();
 
     RequestMode mode_;
     const QString& path_;
@@ -408,6 +412,24 @@ void Filing::NotRecorded(const QStringList& why) {
     report_.Refuse(text);
 }
 
+// The source was taken away, by another program or another filer.
+void Filing::TellGone() {
+    report_.Tell(QStringLiteral("המסמך כבר אינו נמצא במקומו, ולכן לא תויק :") + kCrLf + path_,
+                 vbOKOnly | vbExclamation);
+}
+
+Filed Filing::RunTellingGone() {
+    try {
+        return Run();
+    } catch (const std::exception&) {
+        if (journal_ || QFileInfo::exists(DiskPath(path_))) {
+            throw;
+        }
+        TellGone();
+        return {};
+    }
+}
+
 Filed Filing::Run() {
     // What filers that were killed or cut off left half done is settled first; it may be
     // this very request.
@@ -417,8 +439,7 @@ Filed Filing::Run() {
     }
     // Taken away while the dialog was open.
     if (!QFileInfo::exists(DiskPath(path_))) {
-        report_.Tell(QStringLiteral("המסמך כבר אינו נמצא במקומו, ולכן לא תויק :") + kCrLf + path_,
-                     vbOKOnly | vbExclamation);
+        TellGone();
         return {};
     }
     const QString asked = FolderOf(answer_.fileNameToSave);
@@ -482,9 +503,9 @@ Filed Filing::Run() {
             return {};
         }
         const QString seen = FileIdentity(target_);
-        std::optional<TargetLock> lock;
+        std::optional<FilingLock> lock;
         try {
-            lock.emplace(target_);
+            lock.emplace(target_, inPlace_ ? QString() : path_);
         } catch (const std::exception& e) {
             NotRecorded({FormatWithLine(QStringLiteral("WorkWithStr"), AsVbError(e))});
             return {};
@@ -492,6 +513,11 @@ Filed Filing::Run() {
         if (const std::optional<Filed> earlier =
                 FiledEarlier(report_, path_, FinishInterruptedFilingsOf(target_))) {
             return *earlier;
+        }
+        // Filed by another filer that held the source first.
+        if (!inPlace_ && !QFileInfo::exists(DiskPath(path_))) {
+            TellGone();
+            return {};
         }
         if (!StillAsSettled(seen)) {
             continue;
@@ -532,7 +558,7 @@ QString ExtensionOf(const QString& path) {
 Filed FileDocument(RequestMode mode, const QString& path, const QString& name,
                    const FilingAnswer& answer, const ClashResolver& resolve,
                    const TwinQuestion& fileTwin, Report& report) {
-    return Filing(mode, path, name, answer, resolve, fileTwin, report).Run();
+    return Filing(mode, path, name, answer, resolve, fileTwin, report).RunTellingGone();
 }
 
 Filed FiledBeforeItsSourceWent(const QString& path, Report& report) {

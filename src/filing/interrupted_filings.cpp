@@ -5,7 +5,7 @@
 
 #include "archive/docs_row.h"
 #include "filing/file_transfer.h"
-#include "filing/target_lock.h"
+#include "filing/filing_lock.h"
 #include "util/file_utils.h"
 
 namespace zv {
@@ -64,7 +64,7 @@ std::vector<FinishedFiling> FinishInterruptedFilings() {
             continue;
         }
         try {
-            const TargetLock lock(journal.Entry().target);
+            const FilingLock lock(journal.Entry().target);
             // Another filer may have settled it while this one waited.
             std::vector<FinishedFiling> done = FinishInterruptedFilingsOf(journal.Entry().target);
             finished.insert(finished.end(), done.begin(), done.end());

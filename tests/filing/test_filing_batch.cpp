@@ -162,7 +162,8 @@ class TestFilingBatch : public QObject {
         QVERIFY(f.DocsRows().isEmpty());
         const QStringList texts = f.Ui().Texts();
         QCOMPARE(texts.size(), 1);
-        QVERIFY2(texts[0].startsWith(u"53-0-WorkWithStr-File not found"_s), qPrintable(texts[0]));
+        QVERIFY2(texts[0].startsWith(u"המסמך כבר אינו נמצא במקומו, ולכן לא תויק :"_s),
+                 qPrintable(texts[0]));
     }
 
     void batch_data() {

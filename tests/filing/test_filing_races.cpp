@@ -1,6 +1,6 @@
-// Real filers released at one moment onto one target, round after round: whatever order they
-// take, the archived file, its DOCS row and its UMEMO rows all come from one filer, and a
-// document filed by one of them is not filed again by the others.
+// Real filers released at one moment onto one target or from one source, round after round:
+// whatever order they take, the archived file, its DOCS row and its UMEMO rows all come from
+// one filer, and a document filed by one of them is not filed again by the others.
 #include <QtTest>
 #include <algorithm>
 
@@ -92,6 +92,46 @@ class TestFilingRaces : public QObject {
                 QCOMPARE(m["ID"].toLongLong(), rows[0]["ID"].toLongLong());
                 QCOMPARE(m["MEMOTIME"].toDateTime(), QDateTime(day, QTime(9, i)));
             }
+        }
+    }
+
+    // 8 filers take one source at one moment, each to a name of its own: one files it, the
+    // others find it gone or filed, and no second copy or row of it is made.
+    void oneSourceRace() {
+        FilingFixture f(ZV_SERVER);
+        constexpr int n = 8;
+        QStringList names;
+        for (int round = 0; round < 6; ++round) {
+            const QByteArray content = "taken once, round " + QByteArray::number(round);
+            const QString source = f.Source(u"shared-%1.pdf"_s.arg(round), content);
+            QList<Filer> filers;
+            for (int i = 0; i < n; ++i) {
+                filers.append({{"--name", u"taker-%1-%2"_s.arg(round).arg(i)}, source});
+            }
+
+            const QList<ProcessResult> results = Together(f, round, filers, u"taker"_s);
+
+            QCOMPARE(results.size(), n);
+            int winner = -1;
+            for (int i = 0; i < n; ++i) {
+                if (results[i].status == 0) {
+                    QVERIFY2(winner < 0, qPrintable(u"filed by %1 and %2"_s.arg(winner).arg(i)));
+                    winner = i;
+                    continue;
+                }
+                QVERIFY2(results[i].status == 1, qPrintable(results[i].err));
+                // Gone before the filer started, while it filed, or found filed.
+                QVERIFY2(results[i].err.contains(u"קריאה לא תקינה של שרות זה"_s) ||
+                             results[i].err.contains(u"המסמך כבר אינו נמצא במקומו"_s) ||
+                             results[i].err.contains(u"מסמך זהה כבר מתויק"_s),
+                         qPrintable(results[i].err));
+            }
+            QVERIFY(winner >= 0);
+            QVERIFY(!QFile::exists(source));
+            names << u"taker-%1-%2.pdf"_s.arg(round).arg(winner);
+            QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), names);
+            QCOMPARE(Content(f.Docs() + u"/DOC1001/"_s + names.back()), content);
+            QCOMPARE(f.DocsRows().size(), names.size());
         }
     }
 
