@@ -21,6 +21,8 @@ QList<QByteArray> ProgramArguments(int argc, char** argv) {
 void Print(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    // Out at once: a filing's journal goes only once its archived path is told.
+    std::fflush(stream);
 }
 
 bool AnswerInformation(const CommandLine& cl, const char* program) {

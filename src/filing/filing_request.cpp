@@ -393,8 +393,9 @@ Filed Filing::Record() {
             }
         }
     }
-    journal_->Remove();
-    const Filed filed = Told(report_, target_, record.reminders);
+    Filed filed = Told(report_, target_, record.reminders);
+    filed.journal = std::shared_ptr<const void>(
+        nullptr, [journal = *journal_](std::nullptr_t) mutable { journal.Remove(); });
     if (!sourceLeft.isEmpty()) {
         report_.Tell(QStringLiteral("לא ניתן היה למחוק את קובץ המקור, והוא נשאר במקומו :") + kCrLf +
                          path_ + kCrLf + sourceLeft,

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "archive/doc_details.h"
@@ -33,6 +34,9 @@ struct Filed {
     // its exit status.
     QString answer = {};
     std::optional<int> status = {};
+    // The filing's journal stays until the last copy of this is gone, so that a run killed
+    // before it told the filing is told it when run again, as the journal finds it committed.
+    std::shared_ptr<const void> journal = {};
 };
 
 // A target that exists already.

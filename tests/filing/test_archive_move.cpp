@@ -150,7 +150,8 @@ class TestArchiveMove : public QObject {
 
     // Filers killed at random moments and at each call that makes a step of a filing durable,
     // each request run again as the suite would: every document ends archived once, with one row
-    // and its reminder, its source gone, and nothing left behind. One filing calls, on one disk:
+    // and its reminder, its source gone, told as filed by one of the two runs, and nothing left
+    // behind. One filing calls, on one disk:
     // fsync, rename and fsync (the filing's journal, its folder), linkat (the source into the
     // archive folder), fsync (that folder), fdatasync x4 and unlink (the DOCS commit: journal,
     // folder, journal, database, journal gone), the same for UMEMO, unlink (the source), and
@@ -314,14 +315,15 @@ class TestArchiveMove : public QObject {
                 p.kill();
             }
             QVERIFY(p.waitForFinished(60000));
-            // A rerun whose source is gone has nothing to file, unless it finishes its own filing.
+            // A rerun whose source is gone tells the filing, unless the killed run told it.
+            const bool told = !p.readAllStandardOutput().isEmpty();
             const bool sourceThere = QFile::exists(sources[i]);
             QProcess again;
             start(again, {}, i);
             QVERIFY(again.waitForFinished(60000));
             QStringList wrong = faults(i);
             if (again.exitStatus() != QProcess::NormalExit ||
-                !(again.exitCode() == 0 || (again.exitCode() == 1 && !sourceThere))) {
+                !(again.exitCode() == 0 || (again.exitCode() == 1 && !sourceThere && told))) {
                 wrong << u"rerun exit %1: "_s.arg(again.exitCode()) +
                              QString::fromUtf8(again.readAllStandardError());
             }
