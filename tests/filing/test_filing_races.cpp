@@ -95,21 +95,36 @@ class TestFilingRaces : public QObject {
         }
     }
 
-    // 8 filers take one source at one moment, each to a name of its own: one files it, the
-    // others find it gone or filed, and no second copy or row of it is made.
-    void oneSourceRace() {
+    void oneOfManyFiles_data() {
+        QTest::addColumn<bool>("oneSource");
+        // Each to a name of its own: the others find it gone or filed, and no second copy or
+        // row of it is made.
+        QTest::newRow("one source") << true;
+        // 8 sources of one content under one name: the others find it filed, as when they run
+        // one after another.
+        QTest::newRow("one content, one name") << false;
+    }
+
+    // 8 filers at one moment, round after round: one files the document, the others refuse.
+    void oneOfManyFiles() {
+        QFETCH(bool, oneSource);
         FilingFixture f(ZV_SERVER);
         constexpr int n = 8;
         QStringList names;
         for (int round = 0; round < 6; ++round) {
-            const QByteArray content = "taken once, round " + QByteArray::number(round);
-            const QString source = f.Source(u"shared-%1.pdf"_s.arg(round), content);
+            const QByteArray content = "round " + QByteArray::number(round);
+            const QString shared =
+                oneSource ? f.Source(u"shared-%1.pdf"_s.arg(round), content) : QString();
             QList<Filer> filers;
             for (int i = 0; i < n; ++i) {
-                filers.append({{"--name", u"taker-%1-%2"_s.arg(round).arg(i)}, source});
+                filers.append({{"--name", oneSource ? u"taker-%1-%2"_s.arg(round).arg(i)
+                                                    : u"same-%1"_s.arg(round)},
+                               oneSource
+                                   ? shared
+                                   : f.Source(u"twin-%1-%2.pdf"_s.arg(round).arg(i), content)});
             }
 
-            const QList<ProcessResult> results = Together(f, round, filers, u"taker"_s);
+            const QList<ProcessResult> results = Together(f, round, filers, u"x"_s);
 
             QCOMPARE(results.size(), n);
             int winner = -1;
@@ -117,63 +132,29 @@ class TestFilingRaces : public QObject {
                 if (results[i].status == 0) {
                     QVERIFY2(winner < 0, qPrintable(u"filed by %1 and %2"_s.arg(winner).arg(i)));
                     winner = i;
-                    continue;
-                }
-                QVERIFY2(results[i].status == 1, qPrintable(results[i].err));
-                // Gone before the filer started, while it filed, or found filed.
-                QVERIFY2(results[i].err.contains(u"קריאה לא תקינה של שרות זה"_s) ||
-                             results[i].err.contains(u"המסמך כבר אינו נמצא במקומו"_s) ||
-                             results[i].err.contains(u"מסמך זהה כבר מתויק"_s),
-                         qPrintable(results[i].err));
-            }
-            QVERIFY(winner >= 0);
-            QVERIFY(!QFile::exists(source));
-            names << u"taker-%1-%2.pdf"_s.arg(round).arg(winner);
-            QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), names);
-            QCOMPARE(Content(f.Docs() + u"/DOC1001/"_s + names.back()), content);
-            QCOMPARE(f.DocsRows().size(), names.size());
-        }
-    }
-
-    // 8 sources of one content under one name: one files it, the others find it filed, as when
-    // they run one after another.
-    void identicalContentRace() {
-        FilingFixture f(ZV_SERVER);
-        constexpr int n = 8;
-        QStringList names;
-        for (int round = 0; round < 6; ++round) {
-            const QByteArray content = "identical, round " + QByteArray::number(round);
-            const QString name = u"same-%1"_s.arg(round);
-            QList<Filer> filers;
-            for (int i = 0; i < n; ++i) {
-                filers.append(
-                    {{"--name", name}, f.Source(u"twin-%1-%2.pdf"_s.arg(round).arg(i), content)});
-            }
-
-            const QList<ProcessResult> results = Together(f, round, filers, name);
-
-            QCOMPARE(results.size(), n);
-            const QString archived = f.Docs() + u"/DOC1001/"_s + name + u".pdf"_s;
-            int filed = 0;
-            for (int i = 0; i < n; ++i) {
-                if (results[i].status == 0) {
-                    ++filed;
-                    QCOMPARE(results[i].out, archived + '\n');
                     QVERIFY(!QFile::exists(filers[i].source));
                     continue;
                 }
                 QVERIFY2(results[i].status == 1, qPrintable(results[i].err));
-                QVERIFY2(results[i].err.contains(u"המסמך כבר תויק בשם :"_s),
-                         qPrintable(results[i].err));
-                QCOMPARE(Content(filers[i].source), content);
+                if (oneSource) {
+                    // Gone before the filer started, while it filed, or found filed.
+                    QVERIFY2(results[i].err.contains(u"קריאה לא תקינה של שרות זה"_s) ||
+                                 results[i].err.contains(u"המסמך כבר אינו נמצא במקומו"_s) ||
+                                 results[i].err.contains(u"מסמך זהה כבר מתויק"_s),
+                             qPrintable(results[i].err));
+                } else {
+                    QVERIFY2(results[i].err.contains(u"המסמך כבר תויק בשם :"_s),
+                             qPrintable(results[i].err));
+                    QCOMPARE(Content(filers[i].source), content);
+                }
             }
-            QCOMPARE(filed, 1);
-            names << name + u".pdf"_s;
+            QVERIFY(winner >= 0);
+            names << filers[winner].options[1] + u".pdf"_s;
+            const QString archived = f.Docs() + u"/DOC1001/"_s + names.back();
+            QCOMPARE(results[winner].out, archived + '\n');
             QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), names);
             QCOMPARE(Content(archived), content);
-            const auto rows = Rows(u"MDOCS"_s, u"SELECT ID FROM DOCS WHERE FULLNAME=?"_s,
-                                   {FullName(u"DOC1001/"_s + name + u".pdf"_s)});
-            QCOMPARE(rows.size(), 1);
+            QCOMPARE(f.DocsRows().size(), names.size());
         }
     }
 };
