@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "app/mail_module.h"
+#include "app/posix_module.h"
 #include "app/program_folder.h"
 
 namespace zv {
@@ -18,11 +19,13 @@ std::optional<MailIdentity> ReadMailIdentity(const QString& path) {
     std::call_once(once, [] {
         const std::filesystem::path module = BesideProgram(ZV_MAIL_MODULE);
         // Left loaded: GLib's types, once registered, live until the process ends.
-        void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+        std::string why;
+        void* handle = OpenModule(module, why);
         entry = handle ? reinterpret_cast<Entry>(dlsym(handle, kMailEntryName)) : nullptr;
         if (!entry) {
             // The document is still filed; only what identifies a mail goes unread.
-            std::fprintf(stderr, "zorvane-filer: cannot load its mail readers: %s\n", dlerror());
+            std::fprintf(stderr, "zorvane-filer: cannot load its mail readers: %s\n",
+                         handle ? dlerror() : why.c_str());
         }
     });
     MailIdentity mail;

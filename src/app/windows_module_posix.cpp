@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/posix_module.h"
 #include "app/program_folder.h"
 #include "app/windows_module.h"
 
@@ -9,11 +10,13 @@ namespace zv {
 
 int RunWithWindows(int argc, char** argv) {
     const std::filesystem::path path = BesideProgram(ZV_WINDOWS_MODULE);
-    void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    void* module = OpenModule(path, why);
     using Entry = decltype(&zv_run_with_windows);
     auto entry = module ? reinterpret_cast<Entry>(dlsym(module, kWindowsEntryName)) : nullptr;
     if (!entry) {
-        std::fprintf(stderr, "zorvane-filer: cannot load its windows: %s\n", dlerror());
+        std::fprintf(stderr, "zorvane-filer: cannot load its windows: %s\n",
+                     module ? dlerror() : why.c_str());
         return 1;
     }
     // Left loaded: Qt's objects and exit handlers from it live until the process ends.

@@ -127,6 +127,17 @@ class TestProgram : public QObject {
                  qPrintable(r.err));
         r = RunProgram({"--batch", ""}, env.ProgramEnvironment(), alone);
         QVERIFY2(notInstalled(r), qPrintable(r.err));
+
+        // A module cut short, as a copy that stopped half way leaves it, is refused, where
+        // loading it ended the program at the first page it lacked.
+        QFile module(QFileInfo(BuiltProgram()).path() + u"/zorvane-filer-windows.so"_s);
+        QVERIFY(module.open(QIODevice::ReadOnly));
+        QVERIFY(test::WriteFile(QFileInfo(alone).path() + u"/zorvane-filer-windows.so"_s,
+                                module.read(3000)));
+        r = RunProgram({"--no-such-option"}, env.ProgramEnvironment(), alone);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(u"zorvane-filer-windows.so: the file is cut short"_s),
+                 qPrintable(r.err));
     }
 
     // The command of the desktop entry answers its own options, without a window (the filer is
