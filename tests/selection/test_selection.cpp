@@ -97,6 +97,18 @@ int ColumnOf(ListWindow& w, const QString& field) {
     return static_cast<int>(std::find_if(columns.begin(), columns.end(), named) - columns.begin());
 }
 
+// The titles of the columns the grid shows, blanks trimmed.
+QStringList ShownTitles(ListWindow& w) {
+    QStringList titles;
+    const auto* header = Grid(w)->horizontalHeader();
+    for (int i = 0; i < header->count(); ++i) {
+        if (!header->isSectionHidden(i)) {
+            titles << w.Model().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString().trimmed();
+        }
+    }
+    return titles;
+}
+
 // The choices that open a list window, by name.
 const std::pair<const char*, bool (*)(ChoiceLabels&)> kChoices[] = {
     {"client", ChooseClient}, {"client's case", ChooseClientCase}, {"by name", ChooseCaseByName}};
@@ -345,6 +357,8 @@ class TestSelection : public test::ListTest {
         QTest::newRow("names") << true << u"AddInLF.grx"_s;
     }
 
+    // A layout saved, opened again and reset; one saved while the row number had no title,
+    // its first column moved last, shown with that order and every column titled.
     void layoutSaveReopenReset() {
         QFETCH(bool, names);
         QFETCH(QString, file);
@@ -356,6 +370,8 @@ class TestSelection : public test::ListTest {
             ListWindow w(v);
             w.show();
             QCOMPARE(w.ShownColumns(), builtIn);
+            QCOMPARE(ShownTitles(w).size(), names ? 8 : 5);
+            QVERIFY2(!ShownTitles(w).contains(QString()), qPrintable(ShownTitles(w).join('|')));
             auto* header = Grid(w)->horizontalHeader();
             header->moveSection(4, 0);
             header->resizeSection(header->logicalIndex(2), 222);
@@ -365,59 +381,30 @@ class TestSelection : public test::ListTest {
             Click(w, "Command1");
             QVERIFY(QFile::exists(path));
         }
-        ListWindow again(v);
-        again.show();
-        QCOMPARE(again.ShownColumns(), saved);
-        QCOMPARE(Grid(again)->horizontalHeader()->sectionSize(2), 222);
-        QVERIFY(Grid(again)->isColumnHidden(1));
-        Click(again, "CmdReset");
-        QVERIFY(!QFile::exists(path));
-        QCOMPARE(again.ShownColumns(), builtIn);
-    }
-
-    // Every column either list shows has a title, also where the user's layout was saved
-    // while the row number had none.
-    void columnTitles_data() {
-        QTest::addColumn<bool>("names");
-        QTest::addColumn<QString>("savedFile");
-        QTest::newRow("clients") << false << QString();
-        QTest::newRow("names") << true << QString();
-        QTest::newRow("clients, untitled layout") << false << u"AddInLak.grx"_s;
-        QTest::newRow("names, untitled layout") << true << u"AddInLF.grx"_s;
-    }
-
-    void columnTitles() {
-        QFETCH(bool, names);
-        QFETCH(QString, savedFile);
-        const GridColumns builtIn = names ? NamesColumns() : ClientColumns();
-        if (!savedFile.isEmpty()) {
-            GridColumns untitled = builtIn;
-            for (auto& column : untitled) {
-                if (column.field.isEmpty()) {
-                    column.caption.clear();
-                }
-            }
-            std::rotate(untitled.begin(), untitled.begin() + 1, untitled.end());
-            const QString folder = env_->DataDir() + "/MGRX/" + MyUser();
-            QVERIFY(QDir().mkpath(folder));
-            SaveLayout(folder + "/" + savedFile, BasicLayoutName(), untitled);
+        {
+            ListWindow again(v);
+            again.show();
+            QCOMPARE(again.ShownColumns(), saved);
+            QCOMPARE(Grid(again)->horizontalHeader()->sectionSize(2), 222);
+            QVERIFY(Grid(again)->isColumnHidden(1));
+            Click(again, "CmdReset");
+            QVERIFY(!QFile::exists(path));
+            QCOMPARE(again.ShownColumns(), builtIn);
         }
-        ListWindow w(names ? kNames : kClients);
+
+        GridColumns untitled = builtIn;
+        for (auto& column : untitled) {
+            if (column.field.isEmpty()) {
+                column.caption.clear();
+            }
+        }
+        std::rotate(untitled.begin(), untitled.begin() + 1, untitled.end());
+        SaveLayout(path, BasicLayoutName(), untitled);
+        ListWindow w(v);
         w.show();
-        const auto* header = Grid(w)->horizontalHeader();
-        int shown = 0;
-        for (int i = 0; i < header->count(); ++i) {
-            if (!header->isSectionHidden(i)) {
-                ++shown;
-                const QString title =
-                    w.Model().headerData(i, Qt::Horizontal, Qt::DisplayRole).toString();
-                QVERIFY2(!title.trimmed().isEmpty(), qPrintable(u"column %1 untitled"_s.arg(i)));
-            }
-        }
-        QCOMPARE(shown, names ? 8 : 5);
-        // The saved layout is the one shown: its first column went last.
-        QCOMPARE(w.ShownColumns().back().field,
-                 (savedFile.isEmpty() ? builtIn.back() : builtIn.front()).field);
+        QCOMPARE(ShownTitles(w).size(), names ? 8 : 5);
+        QVERIFY2(!ShownTitles(w).contains(QString()), qPrintable(ShownTitles(w).join('|')));
+        QCOMPARE(w.ShownColumns().back().field, builtIn.front().field);
     }
 
     void brokenLayoutFile() {
@@ -518,24 +505,14 @@ class TestSelection : public test::ListTest {
         QVERIFY(count > 3 * PagedRows::kPage);
         QCOMPARE(w.Model().rowCount(), count);
 
-        // The last row of the list as the database orders it, read to the end.
-        auto zorva = Database::Open(u"ZORVA"_s, kServer);
-        QSqlQuery q(zorva->Handle());
-        QVERIFY(q.exec(zorva->EngineSql(NamesSearchQuery(kServer, {}, {}).Text())));
-        int read = 0;
-        QString lastKind;
-        while (q.next()) {
-            ++read;
-            lastKind = q.value(u"OptKey"_s).toString() + ':' + q.value(u"LakNum"_s).toString();
-        }
-        QCOMPARE(read, count);
+        // The rows of the list as the database orders them.
+        const QStringList ids = Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, {}));
+        QCOMPARE(ids.size(), count);
 
         Grid(w)->setFocus();
         QTest::keyClick(Grid(w), Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(w.AbsolutePosition(), count - 1);
-        const auto row = w.CurrentRecord();
-        QCOMPARE(row.value(u"OptKey"_s).toString() + ':' + row.value(u"LakNum"_s).toString(),
-                 lastKind);
+        QCOMPARE(w.CurrentRecord().value(u"LookForID"_s).toString(), ids.last());
         QCOMPARE(Counter(w), u"רשומה מס' %1 מתוך  %2"_s.arg(count).arg(
                                  QLocale(QLocale::English).toString(count)));
         QCOMPARE(w.Model().index(count - 1, ColumnOf(w, {})).data().toInt(), count);
@@ -562,8 +539,8 @@ class TestSelection : public test::ListTest {
             kinds << keys.last().first;
         }
         QCOMPARE(kinds, (QSet<int>{0, 1, 2, 3, 4, 5, 6, 10, 11}));
-        QCOMPARE(w.RecordCount(), keys.size());
         QVERIFY(std::is_sorted(keys.begin(), keys.end()));
+        QCOMPARE(Column(w, u"LookForID"_s), ids);
     }
 
     // With both windows open beyond their first page, another program changes CLIENT and
