@@ -4,7 +4,6 @@
 
 #include <QLineEdit>
 #include <QList>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
@@ -18,6 +17,7 @@
 #include "selection/list_model.h"
 #include "selection/list_window.h"
 #include "test_env.h"
+#include "util/errors.h"
 #include "watchdog.h"
 
 namespace zv::test {
@@ -69,27 +69,30 @@ inline QStringList Column(ListWindow& w, const QString& field) {
     return values;
 }
 
-// The keys of a query's rows, in its order, read on a connection of their own after these
-// settings.
+// The first value of each row a statement gives, read on a connection of its own after these
+// settings; "failed: " and the engine's message when it fails.
+inline QStringList FirstValues(const QString& database, bool server, const QString& sql,
+                               const QVariantList& values = {}, const QStringList& settings = {}) {
+    QStringList found;
+    try {
+        auto db = Database::Open(database, server);
+        for (const auto& setting : settings) {
+            db->Execute(setting);
+        }
+        QSqlQuery q = db->Query(sql, values);
+        while (q.next()) {
+            found << q.value(0).toString();
+        }
+    } catch (const VbError& e) {
+        return {QStringLiteral("failed: ") + e.Description()};
+    }
+    return found;
+}
+
+// The keys of a query's rows, in its order.
 inline QStringList Keys(const QString& database, const ListQuery& query,
                         const QStringList& settings = {}) {
-    auto db = Database::Open(database, query.server);
-    for (const auto& setting : settings) {
-        db->Execute(setting);
-    }
-    QSqlQuery q(db->Handle());
-    QStringList keys;
-    q.prepare(db->EngineSql(query.KeysText()));
-    for (const QVariant& v : query.Values()) {
-        q.addBindValue(v);
-    }
-    if (!q.exec()) {
-        return {QStringLiteral("failed: ") + q.lastError().text()};
-    }
-    while (q.next()) {
-        keys << q.value(0).toString();
-    }
-    return keys;
+    return FirstValues(database, query.server, query.KeysText(), query.Values(), settings);
 }
 
 }  // namespace zv::test

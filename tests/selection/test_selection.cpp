@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QSqlError>
-#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
@@ -40,6 +38,7 @@
 using namespace Qt::Literals::StringLiterals;
 using zv::test::AllRows;
 using zv::test::Column;
+using zv::test::FirstValues;
 using zv::test::Keys;
 using zv::test::Search;
 
@@ -661,22 +660,11 @@ class TestSelection : public test::ListTest {
         // A mark of its own around the text, so that a wildcard in it finds this row alone.
         const QString name = u"זקזק"_s + value + u"זקזק"_s;
         const QString num = u"ע"_s + value;
-        // The first value of a statement's rows, joined by "|".
-        const auto read = [](const QString& database, const QString& sql,
-                             const QVariantList& values = {}) {
-            auto db = Database::Open(database, kServer);
-            QSqlQuery q = db->Query(sql, values);
-            QStringList found;
-            while (q.next()) {
-                found << q.value(0).toString();
-            }
-            return found.join('|');
+        const auto countsNow = [] {
+            return FirstValues(u"OFFICE"_s, kServer, u"SELECT count(*) FROM CLIENT"_s) +
+                   FirstValues(u"ZORVA"_s, kServer, u"SELECT count(*) FROM LOOKFOR"_s);
         };
-        const auto countsNow = [&] {
-            return read(u"OFFICE"_s, u"SELECT count(*) FROM CLIENT"_s) + ' ' +
-                   read(u"ZORVA"_s, u"SELECT count(*) FROM LOOKFOR"_s);
-        };
-        const QString before = countsNow();
+        const QStringList before = countsNow();
         Database::Open(u"OFFICE"_s, kServer)
             ->Execute(u"INSERT INTO CLIENT (NUM, F_NAME, L_NAME) VALUES (?, 'אבי', ?)"_s,
                       {num, name});
@@ -685,23 +673,25 @@ class TestSelection : public test::ListTest {
                 u"INSERT INTO LOOKFOR (LakNum, OptKey, Sug, Tik, F_NAME, L_NAME) "
                 "VALUES (?, 1, 'N', '1', 'אבי', ?)"_s,
                 {num, name});
-        const QString id =
-            read(u"ZORVA"_s, u"SELECT LookForID FROM LOOKFOR WHERE LakNum=?"_s, {num});
-        QVERIFY(!id.isEmpty() && !id.contains('|'));
-        QCOMPARE(read(u"OFFICE"_s, u"SELECT L_NAME FROM CLIENT WHERE NUM=?"_s, {num}), name);
+        const QStringList id = FirstValues(
+            u"ZORVA"_s, kServer, u"SELECT LookForID FROM LOOKFOR WHERE LakNum=?"_s, {num});
+        QCOMPARE(id.size(), 1);
+        QCOMPARE(
+            FirstValues(u"OFFICE"_s, kServer, u"SELECT L_NAME FROM CLIENT WHERE NUM=?"_s, {num}),
+            QStringList{name});
 
         QCOMPARE(GetClientTeur(num, test::Told()), u"אבי "_s + name.trimmed());
         for (const bool indexed : {false, true}) {
             QCOMPARE(Keys(u"OFFICE"_s, ClientListQuery(kServer, name, indexed)), QStringList{num});
-            QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, name, indexed)),
-                     QStringList{id});
+            QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, {}, name, indexed)), id);
         }
-        QCOMPARE(Keys(u"ZORVA"_s, NamesOpenQuery(kServer, num)), QStringList{id});
-        QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, num, name)), QStringList{id});
+        QCOMPARE(Keys(u"ZORVA"_s, NamesOpenQuery(kServer, num)), id);
+        QCOMPARE(Keys(u"ZORVA"_s, NamesSearchQuery(kServer, num, name)), id);
         // A page of rows by their keys, the text among them.
-        const QString page =
-            read(u"OFFICE"_s, ClientListQuery(kServer, {}).RowsText(2), {num, u"1004"_s});
-        QVERIFY2(page == u"1004|"_s + num || page == num + u"|1004"_s, qPrintable(page));
+        const QStringList page = FirstValues(
+            u"OFFICE"_s, kServer, ClientListQuery(kServer, {}).RowsText(2), {num, u"1004"_s});
+        QVERIFY2(page == QStringList({u"1004"_s, num}) || page == QStringList({num, u"1004"_s}),
+                 qPrintable(page.join('|')));
         {
             ListWindow w(kClients);
             w.show();
@@ -835,30 +825,19 @@ class TestSelection : public test::ListTest {
     void unreadableKindName() {
         QFETCH(bool, byName);
         QFETCH(QString, message);
-        QSqlRecord row;
-        const std::pair<const char*, QVariant> values[] = {
-            {"LakNum", u"1001"_s},
-            {"OptKey", 11},
-            {"TIK_ID", QVariant(QMetaType::fromType<int>())},
-            {"Sug", u"T"_s},
-            {"Tik", u"8"_s},
-            {"Code", u"1001-8"_s},
-            {"F_NAME", u"ישראל"_s},
-            {"L_NAME", u"ישראלי"_s}};
-        for (const auto& [name, value] : values) {
-            QSqlField field(QLatin1String(name), value.metaType());
-            field.setValue(value);
-            row.append(field);
-        }
+        auto zorva = Database::Open(u"ZORVA"_s, kServer);
+        QSqlQuery row =
+            zorva->Query(u"SELECT * FROM LOOKFOR WHERE LakNum=? AND Tik='4'"_s, {u"77'7"_s});
+        QVERIFY(row.next());
         auto labels = EarlierChoice();
-        labels.lakNum = u"1001"_s;
+        labels.lakNum = u"77'7"_s;
         if (byName) {
-            QVERIFY(TakeNameRow(row, labels, test::Told()));
+            QVERIFY(TakeNameRow(row.record(), labels, test::Told()));
         } else {
-            TakeCaseRow(row, labels, test::Told());
+            TakeCaseRow(row.record(), labels, test::Told());
         }
-        QCOMPARE(labels.lTik, u"8"_s);
-        QCOMPARE(labels.lTeurTik, u"ישראל ישראלי"_s);
+        QCOMPARE(labels.lTik, u"4"_s);
+        QCOMPARE(labels.lTeurTik, u"אנה טל"_s);
         QCOMPARE(labels.lTeurSugTik, QString());
         QCOMPARE(Ui().Texts(), QStringList{message});
         Ui().Clear();
