@@ -129,53 +129,47 @@ class TestDialogs : public test::TestCase {
                  sug == 2 ? u"סיומת המסמך"_s : u"סיומת המייל"_s);
     }
 
-    // Keeping the name replaces the file that is there: Enter in the name box does not do it,
-    // not even typed ahead, while Enter on the focused button does; Enter confirms a new name.
-    void saveAsReplacesOnlyDeliberately() {
-        for (const bool renamed : {false, true}) {
-            FrmSaveAs frm;
-            frm.SetFileName(u"/srv/DOCS/מכתב.pdf"_s);
-            frm.SetSug(2);
-            bool stayed = false;
-            Ui().QueueModal([&](QWidget&) {
-                QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
-                QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
-                stayed = frm.isVisible();
-                if (renamed) {
-                    frm.TxtName().end(false);
-                    QTest::keyClicks(&frm.TxtName(), u" 2"_s);
-                    QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
-                } else {
-                    frm.CmdSave().setFocus();
-                    QTest::keyClick(&frm.CmdSave(), Qt::Key_Return);
-                }
-            });
-            ShowModal(frm);
-            QVERIFY(stayed);
-            QVERIFY(!frm.IsCancel() && !frm.isVisible());
-            QCOMPARE(frm.TxtName().text(), renamed ? u"מכתב 2"_s : u"מכתב"_s);
-        }
+    // Enter in the name box never replaces the file that is there, not even typed ahead; Enter
+    // on the focused save button does, and Enter confirms a new name. A name of blanks and
+    // refused characters is refused where it is typed; the dialog stays.
+    void saveAsEnter_data() {
+        QTest::addColumn<QString>("first");  // put in the name box before Enter twice; null: kept
+        QTest::addColumn<QString>("typed");  // after, at its end; null: Enter on the button
+        QTest::addColumn<int>("refusals");
+        QTest::newRow("name kept") << QString() << QString() << 0;
+        QTest::newRow("new name") << QString() << u" 2"_s << 0;
+        QTest::newRow("blanks and refused characters") << u" :? "_s << u" 2"_s << 2;
     }
-
-    // A name of blanks and refused characters is refused where it is typed; the dialog stays.
-    void saveAsRefusesEmptyName() {
+    void saveAsEnter() {
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(int, refusals);
         SetBadFileChars(u"/\\:*?\"<>|"_s);
         FrmSaveAs frm;
         frm.SetFileName(u"/srv/DOCS/מכתב.pdf"_s);
         frm.SetSug(2);
         bool stayed = false;
         Ui().QueueModal([&](QWidget&) {
-            frm.TxtName().setText(u" :? "_s);
+            if (!first.isNull()) {
+                frm.TxtName().setText(first);
+            }
+            QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
             QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
             stayed = frm.isVisible();
-            frm.TxtName().setText(u"מכתב 2"_s);
-            QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+            if (typed.isNull()) {
+                frm.CmdSave().setFocus();
+                QTest::keyClick(&frm.CmdSave(), Qt::Key_Return);
+            } else {
+                frm.TxtName().end(false);
+                QTest::keyClicks(&frm.TxtName(), typed);
+                QTest::keyClick(&frm.TxtName(), Qt::Key_Return);
+            }
         });
         ShowModal(frm);
         QVERIFY(stayed);
         QVERIFY(!frm.IsCancel() && !frm.isVisible());
-        QCOMPARE(Ui().Texts(), QStringList{u"יש לקבוע שם לקובץ הנשמר"_s});
-        Ui().Clear();
+        QCOMPARE(frm.TxtName().text(), (first.isNull() ? u"מכתב"_s : first) + typed);
+        QCOMPARE(Ui().Texts(), QStringList(refusals, u"יש לקבוע שם לקובץ הנשמר"_s));
     }
 
     void usersPicker_data() {
@@ -242,11 +236,10 @@ class TestDialogs : public test::TestCase {
             return q.next() ? q.value(0).toInt() : -1;
         };
         auto pub = Database::OpenFile(u"\\PUB.MDB"_s);
-        const QString insert =
-            u"INSERT INTO USERS (USERCODE, ST_NUMBER, UserName) VALUES (?, ?, ?)"_s;
-        pub->Execute(insert, {value, u"2"_s, value});
-        pub->Execute(insert, {value + u"x"_s, u"1"_s, u"other"_s});
-        pub->Execute(insert, {u"5a_x"_s, u"1"_s, u"other"_s});
+        pub->Execute(
+            u"INSERT INTO USERS (USERCODE, ST_NUMBER, UserName) VALUES (?, '2', ?), "
+            "(?, '1', 'other'), ('5a_x', '1', 'other')"_s,
+            {value, value, value + u"x"_s});
         GClose(pub);
         const int users = usersNow();
         SetUserCode(value);
