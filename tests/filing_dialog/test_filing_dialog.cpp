@@ -93,8 +93,7 @@ class TestFilingDialog : public QObject {
                  QStringList({"1 - חדש", "2 - בטיפול", "4 - ממתין לתגובה", "3 - סגור"}));
         QCOMPARE(status.currentText(), u"2 - בטיפול"_s);
         // The origins' codes are text and sort as numbers: "10" last.
-        const QStringList origins = Texts(f.Child<QComboBox>("CboPartOf"));
-        QCOMPARE(origins.last(), u"10 - אחר"_s);
+        QCOMPARE(Texts(f.Child<QComboBox>("CboPartOf")).last(), u"10 - אחר"_s);
         QCOMPARE(f.Child<QComboBox>("CboDocBasic").currentIndex(), -1);
         QCOMPARE(f.Child<QLabel>("LGlobalNum").text(), u"23/100/1"_s);
         const DocDetails v = d.Details();
@@ -104,6 +103,7 @@ class TestFilingDialog : public QObject {
         QCOMPARE(QStringList({v.reminderTime, v.handlers, v.description}),
                  QStringList({"08:00", "דנה כהן", ""}));
         QCOMPARE(v.origin, std::optional<int>(1));
+        QCOMPARE(v.status, std::optional<int>(2));  // a document starts as being handled
 
         const QString mailIn = f.Docs() + u"/MAILIN"_s;
         QVERIFY(QFileInfo(mailIn).isDir());
@@ -119,8 +119,7 @@ class TestFilingDialog : public QObject {
         QVERIFY(!OptKeyNames().contains(u"1029"_s));
     }
 
-    // The origin preset, the texts selected and whether the origin is locked; a document
-    // starts as being handled.
+    // The origin preset, the text selected and whether the origin is locked.
     void presets_data() {
         QTest::addColumn<int>("partOf");
         QTest::addColumn<QString>("originText");
@@ -133,15 +132,12 @@ class TestFilingDialog : public QObject {
         QFETCH(int, partOf);
         QFETCH(QString, originText);
         QFETCH(bool, locked);
-        const QString statusText = u"2 - בטיפול"_s;
         DialogFixture f;
         FrmGetDocDet& d = f.Load([&](FrmGetDocDet& w) { w.SetPartOf(int16_t(partOf)); });
         auto& origin = f.Child<QComboBox>("CboPartOf");
-        QCOMPARE(f.Child<QComboBox>("CboStatus").currentText(), statusText);
         QCOMPARE(origin.currentText(), originText);
         QCOMPARE(origin.isEnabled(), !locked);
         // What is stored: the code, or nothing when none is selected.
-        QCOMPARE(d.Details().status.value_or(0), statusText.section(u' ', 0, 0).toInt());
         QCOMPARE(d.Details().origin.value_or(0), originText.section(u' ', 0, 0).toInt());
         // The list after the origins fills whatever the origin did.
         QCOMPARE(f.Child<QComboBox>("CboDocBasic").count(), SampleDocBasicFolders().size());
