@@ -104,21 +104,26 @@ class TestFontFix : public test::TestCase {
         }
     }
 
-    // The special pair wins while its size is a number; else the other pair, when complete.
+    // The special pair wins while its size is a number; else the other pair, when complete. A
+    // size too large for a number is reported at each control, which keeps its font.
     void mediumFont_data() {
         QTest::addColumn<QStringList>("settings");  // key=value pairs
         QTest::addColumn<QString>("family");        // empty: nothing changes
         QTest::addColumn<double>("size");
+        QTest::addColumn<int>("overflows");
         QTest::newRow("special pair wins")
             << QStringList{"MedFontNameSpe=Tahoma", "MedFontSizeSpe=10.5", "MedFontName=Courier",
                            "MedFontSize=12"}
-            << u"Tahoma"_s << 10.5;
+            << u"Tahoma"_s << 10.5 << 0;
         QTest::newRow("special size not numeric, fallback pair")
             << QStringList{"MedFontNameSpe=Tahoma", "MedFontSizeSpe=abc", "MedFontName=Courier",
                            "MedFontSize=12"}
-            << u"Courier"_s << 12.0;
+            << u"Courier"_s << 12.0 << 0;
         QTest::newRow("special size empty, no fallback")
-            << QStringList{"MedFontNameSpe=Tahoma"} << QString() << 0.0;
+            << QStringList{"MedFontNameSpe=Tahoma"} << QString() << 0.0 << 0;
+        QTest::newRow("special size overflows")
+            << QStringList{"MedFontNameSpe=Tahoma", "MedFontSizeSpe=1e999"} << QString() << 0.0
+            << 6;
     }
 
     // Labels, buttons and check boxes take it; text boxes and symbol buttons do not.
@@ -126,6 +131,7 @@ class TestFontFix : public test::TestCase {
         QFETCH(QStringList, settings);
         QFETCH(QString, family);
         QFETCH(double, size);
+        QFETCH(int, overflows);
         for (const QString& pair : settings) {
             SaveGeneral(pair.section(u'=', 0, 0), pair.section(u'=', 1));
         }
@@ -139,6 +145,7 @@ class TestFontFix : public test::TestCase {
             QCOMPARE(control->font().family(), changed ? family : kArial);
             QCOMPARE(control->font().pointSizeF(), changed ? size : 11.0);
         }
+        QCOMPARE(Ui().Texts(), QStringList(overflows, u"6-0--Overflow"_s));
     }
 
     void mediumFontCache_data() {
@@ -162,17 +169,6 @@ class TestFontFix : public test::TestCase {
         SetMedFont(second);
         QCOMPARE(second.font().family(), family);
         QCOMPARE(second.font().pointSizeF(), family == u"Tahoma"_s ? 10.0 : 14.0);
-    }
-
-    void mediumFontBadSizeIsReported() {
-        SaveGeneral(u"MedFontNameSpe"_s, u"Tahoma"_s);
-        SaveGeneral(u"MedFontSizeSpe"_s, u"1e999"_s);
-        QLabel label;
-        label.setFont(QFont(kArial, 11));
-        SetMedFont(label);
-        QCOMPARE(Ui().Texts(), QStringList{u"6-0--Overflow"_s});
-        QCOMPARE(label.font().family(), kArial);
-        Ui().Clear();
     }
 };
 
