@@ -9,7 +9,6 @@
 #include "hostile_texts.h"
 #include "selection/choice.h"
 #include "test_server.h"
-#include "util/state.h"
 
 using namespace zv;
 using namespace zv::test;
@@ -69,19 +68,15 @@ class TestRecentChoices : public QObject {
         Filed(kUser, 8, u"1003"_s, {});  // Null and empty: one client
 
         const auto recent = RecentChoices(kUser, Told());
-        QStringList numbers;
-        for (const RecentChoice& r : recent) {
-            numbers << r.labels.lakNum + u"/"_s + r.labels.lTik;
-        }
-        QCOMPARE(numbers, QStringList({"1003/", "1002/", "1001/2"}));
-        QCOMPARE(recent[1].text, u"\u20661002\u2069 עיריית חולון"_s);
-        QVERIFY2(recent[2].text.endsWith(u" \u20662\u2069"_s), qPrintable(recent[2].text));
-        // The case kind by its name, as the dialog shows it after load.
-        QCOMPARE(recent[2].labels.lTeurSugTik, OptKeyNames().value(u"2"_s));
-        QVERIFY(!recent[2].labels.lTeurSugTik.isEmpty());
-        // The labels are the list windows' own for the same client and case.
+        // The labels are the list windows' own for the same client and case, the case kind by
+        // its name as the dialog shows it after load.
+        QCOMPARE(recent.size(), std::size_t(3));
+        QCOMPARE(Fields(recent[0].labels), Fields(Chosen(f.Ui(), u"1003"_s, {})));
         QCOMPARE(Fields(recent[1].labels), Fields(Chosen(f.Ui(), u"1002"_s, {})));
         QCOMPARE(Fields(recent[2].labels), Fields(Chosen(f.Ui(), u"1001"_s, u"2"_s)));
+        QVERIFY(!recent[2].labels.lTeurSugTik.isEmpty());
+        QCOMPARE(recent[1].text, u"\u20661002\u2069 עיריית חולון"_s);
+        QVERIFY2(recent[2].text.endsWith(u" \u20662\u2069"_s), qPrintable(recent[2].text));
         QCOMPARE(RecentChoices(kUser, Told(), 2).size(), std::size_t(2));
 
         // Ten at most, however many the user filed to.
