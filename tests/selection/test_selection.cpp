@@ -212,30 +212,52 @@ class TestSelection : public test::ListTest {
 
     // Clients by a name with an apostrophe, by telephone, and with no hits (the search button
     // with an empty box then lists everyone again); names by a last name, which reaches the
-    // names of every kind, by a first name, which reaches only those of the list's kinds.
+    // names of every kind, by a first name, which reaches only those of the list's kinds. A
+    // client's own list holds its case kinds only, by kind and within a kind by case number.
     void search_data() {
         QTest::addColumn<bool>("names");
-        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("client");    // the names of this client's only
+        QTest::addColumn<QString>("text");      // null: no search
         QTest::addColumn<QStringList>("rows");  // clients: NUM; names: LakNum:OptKey
         QTest::newRow("client, name with an apostrophe")
-            << false << u"O'Neil"_s << QStringList{"1004", "8002"};
-        QTest::newRow("client, telephone") << false << u"03-502"_s << QStringList{"1002"};
-        QTest::newRow("client, no hits") << false << u"zzz"_s << QStringList{};
-        QTest::newRow("last name, every kind") << true << u"רוזן"_s << QStringList{"1005:15"};
-        QTest::newRow("first name of another kind") << true << u"יוסי"_s << QStringList{};
+            << false << QString() << u"O'Neil"_s << QStringList{"1004", "8002"};
+        QTest::newRow("client, telephone")
+            << false << QString() << u"03-502"_s << QStringList{"1002"};
+        QTest::newRow("client, no hits") << false << QString() << u"zzz"_s << QStringList{};
+        QTest::newRow("last name, every kind")
+            << true << QString() << u"רוזן"_s << QStringList{"1005:15"};
+        QTest::newRow("first name of another kind")
+            << true << QString() << u"יוסי"_s << QStringList{};
         QTest::newRow("name with an apostrophe")
-            << true << u"ג'ב"_s << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
-        QTest::newRow("wildcards") << true << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
+            << true << QString() << u"ג'ב"_s
+            << QStringList{"1003:0", "1003:1", "1003:9", "1003:11"};
+        QTest::newRow("wildcards") << true << QString() << (kServer ? u"O%Ne_l"_s : u"O*Ne?l"_s)
                                    << QStringList{"1004:0", "8002:0", "1004:2", "1004:3"};
+        QTest::newRow("one client's, every kind")
+            << true << u"1001"_s << QString()
+            << QStringList{"1001:1", "1001:2",  "1001:3",  "1001:4",  "1001:5",
+                           "1001:6", "1001:10", "1001:11", "1001:11", "1001:11"};
+        QTest::newRow("one client's, general cases")
+            << true << u"1002"_s << QString()
+            << QStringList{"1002:4", "1002:11", "1002:11", "1002:11"};
+        QTest::newRow("one client's, apostrophe in the number")
+            << true << u"77'7"_s << QString()
+            << QStringList{"77'7:1", "77'7:11", "77'7:11", "77'7:11"};
+        QTest::newRow("one client's, searched")
+            << true << u"77'7"_s << u"4"_s << QStringList{"77'7:11"};
     }
 
     void search() {
         QFETCH(bool, names);
+        QFETCH(QString, client);
         QFETCH(QString, text);
         QFETCH(QStringList, rows);
         ListWindow w(names ? kNames : kClients);
+        w.SetClientNum(client);
         w.show();
-        Search(w, text);
+        if (!text.isNull()) {
+            Search(w, text);
+        }
         QStringList found;
         for (const auto& row : AllRows(w)) {
             found << (names ? row.value("LakNum").toString() + ':' + row.value("OptKey").toString()
@@ -247,6 +269,10 @@ class TestSelection : public test::ListTest {
         QCOMPARE(w.HasCurrentRow(), !rows.isEmpty());
         for (int row = 0; row < w.Model().rowCount(); ++row) {
             QCOMPARE(w.Model().index(row, ColumnOf(w, {})).data().toInt(), row + 1);
+        }
+        const auto tiks = Column(w, u"Tik"_s);
+        for (int i = 1; !client.isEmpty() && i < tiks.size(); ++i) {
+            QVERIFY(rows[i] != rows[i - 1] || tiks[i - 1] <= tiks[i]);
         }
         if (!names) {
             w.findChild<QLineEdit*>(u"txtSearch"_s)->clear();
@@ -280,39 +306,6 @@ class TestSelection : public test::ListTest {
         QVERIFY2(texts[0].contains(u"--"_s), qPrintable(texts[0]));
         QCOMPARE(texts[1], u"424-DoSearch-Object required"_s);
         Ui().Clear();
-    }
-
-    // A client's list holds the case kinds only, by kind and within a kind by case number.
-    void namesOfOneClient_data() {
-        QTest::addColumn<QString>("client");
-        QTest::addColumn<QString>("text");  // null: no search
-        QTest::addColumn<QStringList>("kinds");
-        QTest::newRow("every kind")
-            << u"1001"_s << QString()
-            << QStringList{"1", "2", "3", "4", "5", "6", "10", "11", "11", "11"};
-        QTest::newRow("general cases")
-            << u"1002"_s << QString() << QStringList{"4", "11", "11", "11"};
-        QTest::newRow("apostrophe in the number")
-            << u"77'7"_s << QString() << QStringList{"1", "11", "11", "11"};
-        QTest::newRow("searched") << u"77'7"_s << u"4"_s << QStringList{"11"};
-    }
-
-    void namesOfOneClient() {
-        QFETCH(QString, client);
-        QFETCH(QString, text);
-        QFETCH(QStringList, kinds);
-        ListWindow w(kNames);
-        w.SetClientNum(client);
-        w.show();
-        if (!text.isNull()) {
-            Search(w, text);
-        }
-        QCOMPARE(Column(w, u"OptKey"_s), kinds);
-        QCOMPARE(Column(w, u"LakNum"_s), QStringList(kinds.size(), client));
-        const auto tiks = Column(w, u"Tik"_s);
-        for (int i = 1; i < tiks.size(); ++i) {
-            QVERIFY(kinds[i] != kinds[i - 1] || tiks[i - 1] <= tiks[i]);
-        }
     }
 
     // The kind column names a general case by its kind, on the file; without its kind, as a
