@@ -22,15 +22,15 @@ namespace zv {
 namespace {
 
 struct List {
-    const char* database;
-    const char* table;
-    const char* number;  // the column of the client's number
+    QString database;
+    QString table;
+    QString number;  // the column of the client's number
     ListVariant window;
-    const char* key;
+    QString key;
 };
 const List kLists[] = {
-    {"OFFICE", "CLIENT", "NUM", ListVariant::FrmLak, "NUM"},
-    {"ZORVA", "LOOKFOR", "LakNum", ListVariant::FrmLookFor, "LookForID"},
+    {u"OFFICE"_s, u"CLIENT"_s, u"NUM"_s, ListVariant::FrmLak, u"NUM"_s},
+    {u"ZORVA"_s, u"LOOKFOR"_s, u"LakNum"_s, ListVariant::FrmLookFor, u"LookForID"_s},
 };
 
 // Texts that the index serves: names that the states add, rename or move, and others.
@@ -55,8 +55,7 @@ QString IndexTriggers(const QString& database) {
 
 // What the index command said of one table: "whole", "out of date: ..." and so on.
 QString Reported(const test::Ran& ran, const QString& dir, const List& list) {
-    const QString head = dir + '/' + QLatin1String(list.database) + u".MDB: "_s +
-                         QLatin1String(list.table) + u": "_s;
+    const QString head = dir + '/' + list.database + u".MDB: "_s + list.table + u": "_s;
     for (const QString& line : ran.out.split('\n')) {
         if (line.startsWith(head)) {
             return line.mid(head.size());
@@ -75,7 +74,7 @@ class TestSearchIndex : public test::ListTest {
     QString FreshCopy() {
         const QString dir = env_->Root() + u"/copy"_s + QString::number(++copies_);
         for (const List& list : kLists) {
-            const QString file = QLatin1String(list.database) + u".MDB"_s;
+            const QString file = list.database + u".MDB"_s;
             if (!QDir().mkpath(dir) ||
                 !QFile::copy(env_->DataDir() + '/' + file, dir + '/' + file)) {
                 return {};
@@ -90,17 +89,16 @@ class TestSearchIndex : public test::ListTest {
     void SearchesAgree(const List& list, bool throughIndex) {
         ListWindow w(list.window);
         w.show();
-        const QString key = QLatin1String(list.key);
         for (const char* text : kTexts) {
             test::Search(w, QString::fromUtf8(text));
             QStringList first;
             for (int i = 0; i < w.Model().rowCount(); ++i) {
-                first << w.Model().Record(i).value(key).toString();
+                first << w.Model().Record(i).value(list.key).toString();
             }
-            const QStringList all = test::Keys(QLatin1String(list.database),
-                                               WithoutIndex(list, QString::fromUtf8(text)));
+            const QStringList all =
+                test::Keys(list.database, WithoutIndex(list, QString::fromUtf8(text)));
             QCOMPARE(first, all.mid(0, first.size()));
-            QCOMPARE(test::Column(w, key), all);
+            QCOMPARE(test::Column(w, list.key), all);
         }
         QCOMPARE(w.Model().ThroughIndex(), throughIndex);
     }
@@ -195,29 +193,28 @@ class TestSearchIndex : public test::ListTest {
         const QString dir = FreshCopy();
         QVERIFY(!dir.isEmpty());
         const auto changed = [&](const List& list) {
-            return table.isEmpty() || table == QLatin1String(list.table);
+            return table.isEmpty() || table == list.table;
         };
         const bool missing = state == u"missing"_s;
         const auto unused = [&](const List& list) { return state != u"whole"_s && changed(list); };
         const auto broken = [&](const List& list) { return !missing && unused(list); };
         for (const List& list : kLists) {
             if (changed(list)) {
-                const QString script =
-                    QString(sql)
-                        .replace(u"{table}"_s, QLatin1String(list.table))
-                        .replace(u"{number}"_s, QLatin1String(list.number))
-                        .replace(u"{triggers}"_s, IndexTriggers(QLatin1String(list.database)));
-                const test::Ran r = test::Run(
-                    u"sqlite3"_s, {dir + '/' + QLatin1String(list.database) + u".MDB"_s, script});
+                const QString script = QString(sql)
+                                           .replace(u"{table}"_s, list.table)
+                                           .replace(u"{number}"_s, list.number)
+                                           .replace(u"{triggers}"_s, IndexTriggers(list.database));
+                const test::Ran r =
+                    test::Run(u"sqlite3"_s, {dir + '/' + list.database + u".MDB"_s, script});
                 QVERIFY2(r.code == 0, qPrintable(r.err));
             }
         }
 
         for (const List& list : kLists) {
             if (!common.isEmpty()) {
-                auto db = Database::Open(QLatin1String(list.database), false);
-                QVERIFY(CommonInSearchIndex(*db, QLatin1String(list.table),
-                                            SearchIndexPhrase(common), PagedRows::kPage));
+                auto db = Database::Open(list.database, false);
+                QVERIFY(CommonInSearchIndex(*db, list.table, SearchIndexPhrase(common),
+                                            PagedRows::kPage));
             }
         }
         // Each window tells once, at its first search, that it searches without a broken index.
@@ -231,7 +228,7 @@ class TestSearchIndex : public test::ListTest {
             if (broken(list)) {
                 QVERIFY2(told[0].contains(u"zorvane-search-index --rebuild "_s + dir),
                          qPrintable(told[0]));
-                QVERIFY(told[0].contains(QLatin1String(list.table)));
+                QVERIFY(told[0].contains(list.table));
             }
             Ui().Clear();
         }
@@ -243,9 +240,8 @@ class TestSearchIndex : public test::ListTest {
             const QString report = Reported(r, dir, list);
             if (unused(list)) {
                 QVERIFY2(report.startsWith(state), qPrintable(report));
-                QVERIFY2(
-                    report.contains(QString(why).replace(u"{table}"_s, QLatin1String(list.table))),
-                    qPrintable(report));
+                QVERIFY2(report.contains(QString(why).replace(u"{table}"_s, list.table)),
+                         qPrintable(report));
             } else {
                 QCOMPARE(report, u"whole"_s);
             }
