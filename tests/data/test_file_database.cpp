@@ -246,7 +246,8 @@ class TestFileDatabase : public test::TestCase {
     }
 
     // A second GAddNew keeps the pending row; a duplicate key leaves it pending, so the caller
-    // can take the next number and save again. Only a development run is told of either.
+    // can take the next number and save again, and the saved row becomes the current one. Only
+    // a development run is told of either.
     void gPendingAndDuplicate_data() {
         QTest::addColumn<bool>("development");
         QTest::addColumn<QStringList>("messages");
@@ -270,13 +271,14 @@ class TestFileDatabase : public test::TestCase {
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), err::JetDuplicate);
         rs->SetValue(u"ID"_s, 13);
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
+        QCOMPARE(rs->Value(u"ID"_s).toInt(), 13);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), u"7,12,13"_s);
         QTEST(Ui().Texts(), "messages");
     }
 
     // An edited row is saved by its unique index and stays current; a second GEdit keeps the
-    // change; a saved new row becomes the current one.
-    void gEditAndAddNew() {
+    // change.
+    void gEdit() {
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         QCOMPARE(rs->KeyColumn(), u"ID"_s);
@@ -286,12 +288,8 @@ class TestFileDatabase : public test::TestCase {
         GEdit(rs.get(), Ui().Told());
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        GAddNew(rs.get(), Ui().Told());
-        rs->SetValue(u"ID"_s, 20);
-        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
-        QCOMPARE(rs->Value(u"ID"_s).toInt(), 20);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID || ':' || Teur) FROM DOCS"),
-                 u"7:,12:שונה,20:"_s);
+                 u"7:,12:שונה"_s);
     }
 
     void gOtherFailureIsReported() {
