@@ -168,7 +168,10 @@ class TestSampleInstall : public QObject {
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
     }
 
-    // A folder that is not empty is refused and left as it was; --force lists what it replaces.
+    // A folder that is not empty is refused and left as it was. An installation in use, here
+    // copied from Windows with its names in another case, is refused without --force, which
+    // lists what it replaces by their names and replaces it, leaving no second file beside them
+    // and the user's own files.
     void refusesWhatIsInUse() {
         test::TestEnv env;
         const QString dir = env.DataDir();
@@ -178,21 +181,40 @@ class TestSampleInstall : public QObject {
         QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"notes.txt"_s});
-
         QCOMPARE(Run(kTool, {dir, u"--force"_s}).code, 0);
-        QCOMPARE(Sqlite3(dir, "OFFICE", u"DELETE FROM CLIENT; SELECT count(*) FROM CLIENT"_s),
-                 u"0"_s);
-        // An installation in use: its databases are not replaced without --force.
+
+        for (const auto& [from, to] :
+             {std::pair{"Zorvane.Exe", "ZORVANE.EXE"}, std::pair{"MDOCS.MDB", "mdocs.mdb"},
+              std::pair{"Def", "DEF"}}) {
+            QVERIFY(QFile::rename(dir + QLatin1Char('/') + QLatin1String(from),
+                                  dir + QLatin1Char('/') + QLatin1String(to)));
+        }
+        QVERIFY(test::WriteFile(dir + u"/ZORVANE.EXE"_s, "the suite"));
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s,
+                           u"INSERT INTO DOCS (ID) VALUES (7); SELECT count(*) FROM DOCS"_s),
+                 u"1"_s);
         r = Run(kTool, {dir});
         QCOMPARE(r.code, 1);
-        for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
+        for (const char* name : {"ZORVANE.EXE", "OFFICE.MDB", "MAIN.MDB", "mdocs.mdb"})
             QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)),
                      qPrintable(r.err));
-        QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s), u"0"_s);
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"1"_s);
+
         r = Run(kTool, {dir, u"--force"_s});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains(u"replacing "_s + dir + u"/OFFICE.MDB"_s), qPrintable(r.err));
-        QVERIFY(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s).toInt() > 0);
+        for (const char* name : {"ZORVANE.EXE", "mdocs.mdb"}) {
+            QVERIFY2(r.err.contains(u"replacing "_s + dir + QLatin1Char('/') + QLatin1String(name)),
+                     qPrintable(r.err));
+        }
+        QStringList entries =
+            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.sort();
+        QCOMPARE(entries,
+                 (QStringList{u".sample-user"_s, u"BM.MDB"_s, u"DEF"_s, u"DOCS"_s, u"MADAD.MDB"_s,
+                              u"MAIN.MDB"_s, u"OFFICE.MDB"_s, u"PUB.MDB"_s, u"ZORVA.MDB"_s,
+                              u"ZORVANE.EXE"_s, u"mdocs.mdb"_s, u"notes.txt"_s}));
+        QVERIFY(test::ReadFile(dir + u"/ZORVANE.EXE"_s) != u"the suite"_s);
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"0"_s);
         QCOMPARE(test::ReadFile(dir + u"/notes.txt"_s), u"mine"_s);
     }
 
@@ -277,39 +299,6 @@ class TestSampleInstall : public QObject {
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), u"/srv/office"_s);
         QCOMPARE(QDir(env.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{u"afile"_s, u"config"_s, u"localappdata"_s}));
-    }
-
-    // An installation copied from Windows names its files in another case: --force lists
-    // them by their names and replaces them, leaving no second file beside them.
-    void forceReplacesNamesInAnyCase() {
-        test::TestEnv env;
-        const QString dir = env.DataDir();
-        QCOMPARE(Run(kTool, {dir}, env.ProgramEnvironment()).code, 0);
-        for (const auto& [from, to] :
-             {std::pair{"Zorvane.Exe", "ZORVANE.EXE"}, std::pair{"MDOCS.MDB", "mdocs.mdb"},
-              std::pair{"Def", "DEF"}}) {
-            QVERIFY(QFile::rename(dir + QLatin1Char('/') + QLatin1String(from),
-                                  dir + QLatin1Char('/') + QLatin1String(to)));
-        }
-        QVERIFY(test::WriteFile(dir + u"/ZORVANE.EXE"_s, "the suite"));
-        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s,
-                           u"INSERT INTO DOCS (ID) VALUES (7); SELECT count(*) FROM DOCS"_s),
-                 u"1"_s);
-
-        const Ran r = Run(kTool, {dir, u"--force"_s}, env.ProgramEnvironment());
-        QCOMPARE(r.code, 0);
-        for (const char* name : {"ZORVANE.EXE", "mdocs.mdb"}) {
-            QVERIFY2(r.err.contains(u"replacing "_s + dir + QLatin1Char('/') + QLatin1String(name)),
-                     qPrintable(r.err));
-        }
-        QStringList entries =
-            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        entries.sort();
-        QCOMPARE(entries, (QStringList{u".sample-user"_s, u"BM.MDB"_s, u"DEF"_s, u"DOCS"_s,
-                                       u"MADAD.MDB"_s, u"MAIN.MDB"_s, u"OFFICE.MDB"_s, u"PUB.MDB"_s,
-                                       u"ZORVA.MDB"_s, u"ZORVANE.EXE"_s, u"mdocs.mdb"_s}));
-        QVERIFY(test::ReadFile(dir + u"/ZORVANE.EXE"_s) != u"the suite"_s);
-        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"0"_s);
     }
 };
 
