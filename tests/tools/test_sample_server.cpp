@@ -115,14 +115,12 @@ class TestSampleServer : public QObject {
         // Another installation's databases on the same server.
         SampleOptions other = TestServerOptions();
         CreateServerDatabases(other);
-        bool reached = true;
         try {
             ConnectSampleServer(login, u"MDOCS"_s + other.volnaGlobNum, u"other"_s);
+            QFAIL("another installation's database was reached");
         } catch (const std::runtime_error& e) {
-            reached = false;
             QVERIFY2(QString::fromUtf8(e.what()).contains(u"permission denied"_s), e.what());
         }
-        QVERIFY(!reached);
     }
 
     // Databases of the client number that exist are refused, their rows and another user's
