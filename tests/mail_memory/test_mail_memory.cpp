@@ -275,9 +275,7 @@ class TestMailMemory : public QObject {
             QCOMPARE(build.exitCode(), 0);
             QVERIFY2(err.contains(run == 0 ? u"done: 2 mails"_s : u"done: 0 mails"_s),
                      qPrintable(err));
-            QCOMPARE(
-                Rows(u"MDOCS"_s, u"SELECT MESSAGE_ID FROM ZVF_MAIL ORDER BY MESSAGE_ID"_s).size(),
-                2);
+            QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
         }
         MailIdentity reply;
         reply.inReplyTo = u"b2@x"_s;
@@ -337,13 +335,8 @@ class TestMailMemory : public QObject {
             QVERIFY2(build.waitForReadyRead(60000), err.constData());
             err += build.readAllStandardError();
         }
-        if (signal == u"KILL"_s) {
-            build.kill();
-        } else {
-            QCOMPARE(
-                QProcess::execute(u"kill"_s, {u"-s"_s, signal, QString::number(build.processId())}),
-                0);
-        }
+        QCOMPARE(
+            QProcess::execute(u"kill"_s, {u"-s"_s, signal, QString::number(build.processId())}), 0);
         QVERIFY(build.waitForFinished(60000));
         err += build.readAllStandardError();
         if (signal != u"KILL"_s) {
