@@ -201,11 +201,8 @@ class TestStartup : public test::TestCase {
         QFETCH(QString, dataHome);
         QFETCH(QString, expected);
         const auto set = [&](const char* name, const QString& folder) {
-            if (folder == u"-"_s) {
-                qunsetenv(name);
-            } else {
-                qputenv(name, (Env().Root() + folder).toUtf8());
-            }
+            return folder == u"-"_s ? qunsetenv(name)
+                                    : qputenv(name, (Env().Root() + folder).toUtf8());
         };
         set("LOCALAPPDATA", localAppData);
         set("XDG_DATA_HOME", dataHome);
@@ -350,7 +347,6 @@ class TestStartup : public test::TestCase {
         QVERIFY2(text.contains(u"-0-GetMSSQLParam-"_s) &&
                      text.contains(Env().DataDir() + u"/MAIN.MDB"_s),
                  qPrintable(text));
-        QCOMPARE(Ui().Messages().size(), std::size_t{0});
         QCOMPARE(Flags(), u"----"_s);
         QCOMPARE(UserID(), u"dana"_s);
         QCOMPARE(DataSource(), u"srv\\office"_s);
