@@ -160,18 +160,15 @@ class TestMailMemory : public QObject {
         Execute(u"ZORVA"_s, u"DELETE FROM LOOKFOR WHERE LakNum='1003' AND Tik='2'"_s);
 
         const std::vector<Suggestion> found = SuggestTargets(Identity(probe));
-        if (expected.isEmpty()) {
-            QVERIFY2(found.empty(), qPrintable(found.empty() ? QString() : found.front().reason));
-            return;
-        }
-        QVERIFY(!found.empty());
-        const Suggestion& best = found.front();
-        QCOMPARE(best.client + u"/"_s + best.caseNumber + u"/"_s + QString::number(int(best.kind)),
+        const Suggestion best = found.empty() ? Suggestion{} : found.front();
+        QCOMPARE(found.empty()
+                     ? QString()
+                     : u"%1/%2/%3"_s.arg(best.client, best.caseNumber).arg(int(best.kind)),
                  expected);
         QVERIFY2(best.reason.startsWith(reason), qPrintable(best.reason));
-        for (const Suggestion& s : found) {
-            QVERIFY2(s.client != u"1003"_s, "a case that is gone was proposed");
-        }
+        QVERIFY2(std::none_of(found.begin(), found.end(),
+                              [](const Suggestion& s) { return s.client == u"1003"_s; }),
+                 "a case that is gone was proposed");
     }
 
     // The real program: a mail filed with --batch is remembered with its DOCS row, a reply is
