@@ -159,15 +159,6 @@ class TestSampleInstall : public QObject {
         }
     }
 
-    // A failed run says so and leaves no settings that would point the add-in at it.
-    void unreachableServer() {
-        test::TestEnv env;
-        const Ran r = Run(kTool, {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
-        QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QLatin1String("cannot connect")), qPrintable(r.err));
-        QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
-    }
-
     // A folder that is not empty is refused and left as it was. An installation in use, here
     // copied from Windows with its names in another case, is refused without --force, which
     // lists what it replaces by their names and replaces it, leaving no second file beside them
@@ -263,25 +254,28 @@ class TestSampleInstall : public QObject {
         QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
     }
 
-    // Refusals say what is wrong and change nothing: of the folder, of the user's settings.
+    // Refusals say what is wrong and change nothing: of the folder, of the user's settings; a
+    // failed run leaves no settings that would point the add-in at it.
     void refusalsNameTheirCause_data() {
         QTest::addColumn<QString>("dir");  // below the test's folder
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("cause");
-        QTest::addColumn<bool>("namesStore");  // else the message names the folder
+        QTest::addColumn<QStringList>("named");  // {dir}, {store}: the folder, the user's store
         QTest::newRow("the folder is a file")
-            << u"afile"_s << QStringList() << u"is a file"_s << false;
+            << u"afile"_s << QStringList() << QStringList{u"is a file"_s, u"{dir}"_s};
         QTest::newRow("the folder is below a file")
-            << u"afile/sub"_s << QStringList() << u"Not a directory"_s << false;
+            << u"afile/sub"_s << QStringList() << QStringList{u"Not a directory"_s, u"{dir}"_s};
         QTest::newRow("the user's settings without --force")
-            << u"fresh"_s << QStringList{u"--make-default"_s} << u"your settings store"_s << true;
+            << u"fresh"_s << QStringList{u"--make-default"_s}
+            << QStringList{u"your settings store"_s, u"{store}"_s, u"--force"_s};
+        QTest::newRow("a server that does not answer")
+            << u"fresh"_s << QStringList{u"--server"_s, u"/nonexistent,1"_s}
+            << QStringList{u"cannot connect"_s, u"/nonexistent,1"_s};
     }
 
     void refusalsNameTheirCause() {
         QFETCH(QString, dir);
         QFETCH(QStringList, options);
-        QFETCH(QString, cause);
-        QFETCH(bool, namesStore);
+        QFETCH(QStringList, named);
         test::TestEnv env;
         const QString file = env.Root() + u"/afile"_s;
         QVERIFY(test::WriteFile(file, "a file"));
@@ -291,9 +285,10 @@ class TestSampleInstall : public QObject {
 
         const Ran r = Run(kTool, QStringList{path} + options, env.ProgramEnvironment());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(cause) && r.err.contains(namesStore ? store : path) &&
-                     (!namesStore || r.err.contains(u"--force"_s)),
-                 qPrintable(r.err));
+        for (QString name : named) {
+            name.replace(u"{dir}"_s, path).replace(u"{store}"_s, store);
+            QVERIFY2(r.err.contains(name), qPrintable(name + u" is not named in: "_s + r.err));
+        }
         QVERIFY2(!r.err.contains(u"settings store per user"_s), qPrintable(r.err));
         QCOMPARE(test::ReadFile(file), u"a file"_s);
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), u"/srv/office"_s);
