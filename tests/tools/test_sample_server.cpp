@@ -153,9 +153,8 @@ class TestSampleServer : public QObject {
         environment.insert(u"PGPASSWORD"_s, u"סוד; \"x\""_s);
         r = test::Run(tool, args + QStringList{u"--force"_s}, environment);
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum),
-                 qPrintable(r.err));
-        QVERIFY2(r.err.contains(u"replacing server login zorvane"_s + options.volnaGlobNum),
+        QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum) &&
+                     r.err.contains(u"replacing server login zorvane"_s + options.volnaGlobNum),
                  qPrintable(r.err));
         // The administrator's password is used, never written.
         const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;
