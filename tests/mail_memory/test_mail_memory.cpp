@@ -274,9 +274,7 @@ class TestMailMemory : public QObject {
                      qPrintable(err));
             QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
         }
-        MailIdentity reply;
-        reply.inReplyTo = u"b2@x"_s;
-        const std::vector<Suggestion> found = SuggestTargets(reply);
+        const std::vector<Suggestion> found = SuggestTargets(Identity({.inReplyTo = u"b2@x"_s}));
         QVERIFY(!found.empty());
         QCOMPARE(found.front().client + u"/"_s + found.front().caseNumber, u"1001/2"_s);
     }
