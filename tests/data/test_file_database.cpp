@@ -217,22 +217,10 @@ class TestFileDatabase : public test::TestCase {
         QCOMPARE(rs->Value(u"IsMemo"_s), QVariant(false));
     }
 
-    // Past the last row, and on an empty recordset, there is no current row.
+    // Past the last row, and on an empty recordset, there is no current row. No recordset, no
+    // row to edit, no pending change: the G functions do nothing, where Update alone would raise
+    // 3020; only a missing row is reported.
     void noCurrentRow() {
-        auto db = Database::OpenFile(u"\\OFFICE.MDB"_s);
-        auto rs = db->OpenRecordset(u"SELECT * FROM [MTIK] WHERE ID=3"_s);
-        rs->MoveNext();
-        QVERIFY(rs->AtEOF() && !rs->AtBOF());
-        QCOMPARE(ErrorOf([&] { rs->Value(u"ID"_s); }), err::JetNoCurrentRecord);
-        QCOMPARE(ErrorOf([&] { rs->MoveNext(); }), err::JetNoCurrentRecord);
-        rs = db->OpenRecordset(u"SELECT * FROM [MTIK] WHERE FALSE"_s);
-        QVERIFY(rs->AtBOF() && rs->AtEOF());
-        QCOMPARE(ErrorOf([&] { rs->MoveFirst(); }), err::JetNoCurrentRecord);
-    }
-
-    // No recordset, no row to edit, no pending change: nothing happens, where Update alone
-    // would raise 3020; only a missing row is reported.
-    void gNothingToDo() {
         GAddNew(nullptr, Ui().Told());
         GEdit(nullptr, Ui().Told());
         QCOMPARE(GUpdate(nullptr, Ui().Told()), 0L);
@@ -241,7 +229,14 @@ class TestFileDatabase : public test::TestCase {
         rs->MoveNext();
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=99"_s).get(), Ui().Told());
+        rs->MoveNext();
+        QVERIFY(rs->AtEOF() && !rs->AtBOF());
+        QCOMPARE(ErrorOf([&] { rs->Value(u"ID"_s); }), err::JetNoCurrentRecord);
+        QCOMPARE(ErrorOf([&] { rs->MoveNext(); }), err::JetNoCurrentRecord);
+        rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FALSE"_s);
+        QVERIFY(rs->AtBOF() && rs->AtEOF());
+        QCOMPARE(ErrorOf([&] { rs->MoveFirst(); }), err::JetNoCurrentRecord);
+        GEdit(rs.get(), Ui().Told());
         QCOMPARE(Ui().Texts(), QStringList{u"3021-0-GEdit-No current record."_s});
     }
 
