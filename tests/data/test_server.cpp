@@ -140,8 +140,9 @@ class TestServer : public test::TestCase {
     }
 
     // A row whose key reads 0 after saving is looked for by its old key (here 6, gone);
-    // when the query returns no row any more, the recordset reopens on the highest key.
-    void gUpdateKeyZero() {
+    // when the query returns no row any more, the recordset reopens on the highest key. Without
+    // a key the row is found by all its values and not looked for again.
+    void gUpdateFindsTheRow() {
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM T ORDER BY ID"_s);
         rs->MoveNext();
@@ -156,11 +157,8 @@ class TestServer : public test::TestCase {
         QCOMPARE(rs->Source(), u"SELECT TOP 1 *  FROM [T]  ORDER BY id DESC"_s);
         QCOMPARE(rs->RecordCount(), 1);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 7);
-    }
 
-    // Without a key the row is found by all its values and not looked for again.
-    void gUpdateWithoutKeyColumn() {
-        auto rs = Database::OpenServer(u"OFFICE"_s)->OpenRecordset(u"SELECT * FROM NOKEY"_s);
+        rs = db->OpenRecordset(u"SELECT * FROM NOKEY"_s);
         QCOMPARE(rs->KeyColumn(), QString());
         rs->SetValue(u"A"_s, 0);
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
