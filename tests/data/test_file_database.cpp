@@ -272,7 +272,7 @@ class TestFileDatabase : public test::TestCase {
     }
 
     // An edited row is saved by its unique index and stays current; a second GEdit keeps the
-    // change.
+    // change. A change the database refuses is reported with the recordset's query.
     void gEdit() {
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
@@ -285,18 +285,14 @@ class TestFileDatabase : public test::TestCase {
         QCOMPARE(rs->AbsolutePosition(), 1);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID || ':' || Teur) FROM DOCS"),
                  u"7:,12:שונה"_s);
-    }
 
-    void gOtherFailureIsReported() {
-        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
-        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=7"_s);
         GEdit(rs.get(), Ui().Told());
         rs->SetValue(u"Teur"_s, Null());
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 3314L);
         QCOMPARE(Ui().Texts().size(), 1);
         const QString text = Ui().Texts().front();
         QVERIFY2(text.startsWith(u"3314-0-GUpdate-NOT NULL constraint failed"_s) &&
-                     text.endsWith(u"\nSELECT * FROM DOCS WHERE ID=7\nmDb=0"_s),
+                     text.endsWith(u"\nSELECT * FROM DOCS ORDER BY ID\nmDb=0"_s),
                  qPrintable(text));
     }
 
