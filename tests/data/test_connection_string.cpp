@@ -176,56 +176,51 @@ class TestConnectionString : public QObject {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("tsql");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("brackets inside a text kept")
-            << int(Engine::Postgres)
-            << u"SELECT * FROM DOCS WHERE [FullName]='\\DOCS\\[1]\\a''b.doc'"_s
-            << u"SELECT * FROM DOCS WHERE FullName='\\DOCS\\[1]\\a''b.doc'"_s;
-        QTest::newRow("LIKE without case, no escape")
-            << int(Engine::Postgres)
-            << u"SELECT * FROM [CLIENT] WHERE [NUM] LIKE '%a[b]%' OR [F_NAME] LIKE N'%a\\b%'"_s
-            << u"SELECT * FROM CLIENT WHERE NUM::text ILIKE '%a[b]%' ESCAPE '' OR F_NAME::text "
-               "ILIKE N'%a\\b%' ESCAPE ''"_s;
-        QTest::newRow("LIKE with its own escape, or a column")
-            << int(Engine::Postgres)
-            << u"SELECT * FROM T WHERE [A] LIKE '%!%%' ESCAPE '!' AND [B] LIKE [C] AND 'x'=[D]"_s
-            << u"SELECT * FROM T WHERE A::text ILIKE '%!%%' ESCAPE '!' AND B::text ILIKE C AND "
-               "'x'=D"_s;
-        QTest::newRow("TOP becomes LIMIT")
-            << int(Engine::Postgres) << u"SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC"_s
-            << u"SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1"_s;
-        QTest::newRow("NOT LIKE, LIKE inside a text")
-            << int(Engine::Postgres) << u"SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'"_s
-            << u"SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]' ESCAPE ''"_s;
-        QTest::newRow("bound values, a bound pattern without escape")
-            << int(Engine::Postgres)
-            << u"SELECT * FROM [T] WHERE [A]=? AND [B] LIKE ? AND [C] LIKE ? ESCAPE '!' AND "
-               "'?'=[D]"_s
-            << u"SELECT * FROM T WHERE A=? AND B::text ILIKE ? ESCAPE '' AND C::text ILIKE ? "
-               "ESCAPE '!' AND '?'=D"_s;
-        QTest::newRow("LIKE inside a word")
-            << int(Engine::Postgres) << u"SELECT LIKES FROM T"_s << u"SELECT LIKES FROM T"_s;
-        QTest::newRow("bracketed name with a blank")
-            << int(Engine::Postgres) << u"SELECT [My Col] FROM T"_s
-            << u"SELECT \"my col\" FROM T"_s;
-        QTest::newRow("SQL Server: bound patterns of a list")
-            << int(Engine::SqlServer)
-            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE ? OR [F_NAME] not like  ?"_s
-            << u"SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE REPLACE(?, '[', '[[]') OR "
-               "[F_NAME] not like  REPLACE(?, '[', '[[]')"_s;
-        QTest::newRow("SQL Server: a pattern with its own escape")
-            << int(Engine::SqlServer) << u"SELECT * FROM T WHERE [A] LIKE ? ESCAPE '!'"_s
-            << u"SELECT * FROM T WHERE [A] LIKE REPLACE(?, '[', '[[]') ESCAPE '!'"_s;
-        QTest::newRow("SQL Server: a value, a name and a literal are no patterns")
-            << int(Engine::SqlServer)
-            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s
-            << u"SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]"_s;
-        QTest::newRow("SQL Server: Hebrew literals national")
-            << int(Engine::SqlServer)
-            << u"UPDATE T SET [A]='שלום', [B]=N'כבר', [C]='ab''ג''', [D]='plain', [E]=''"_s
-            << u"UPDATE T SET [A]=N'שלום', [B]=N'כבר', [C]=N'ab''ג''', [D]='plain', [E]=''"_s;
-        QTest::newRow("SQL Server: a word ending in N before a literal")
-            << int(Engine::SqlServer) << u"SELECT * FROM T WHERE [A] IN('א')"_s
-            << u"SELECT * FROM T WHERE [A] IN(N'א')"_s;
+        const auto row = [](const char* name, Engine engine, const char* tsql,
+                            const char* expected) {
+            QTest::newRow(name) << int(engine) << QString::fromUtf8(tsql)
+                                << QString::fromUtf8(expected);
+        };
+        const Engine pg = Engine::Postgres;
+        const Engine ms = Engine::SqlServer;
+        row("brackets inside a text kept", pg,
+            "SELECT * FROM DOCS WHERE [FullName]='\\DOCS\\[1]\\a''b.doc'",
+            "SELECT * FROM DOCS WHERE FullName='\\DOCS\\[1]\\a''b.doc'");
+        row("LIKE without case, no escape", pg,
+            "SELECT * FROM [CLIENT] WHERE [NUM] LIKE '%a[b]%' OR [F_NAME] LIKE N'%a\\b%'",
+            "SELECT * FROM CLIENT WHERE NUM::text ILIKE '%a[b]%' ESCAPE '' OR F_NAME::text "
+            "ILIKE N'%a\\b%' ESCAPE ''");
+        row("LIKE with its own escape, or a column", pg,
+            "SELECT * FROM T WHERE [A] LIKE '%!%%' ESCAPE '!' AND [B] LIKE [C] AND 'x'=[D]",
+            "SELECT * FROM T WHERE A::text ILIKE '%!%%' ESCAPE '!' AND B::text ILIKE C AND "
+            "'x'=D");
+        row("TOP becomes LIMIT", pg, "SELECT TOP 1 *  FROM [DOCS]  ORDER BY ID DESC",
+            "SELECT *  FROM DOCS  ORDER BY ID DESC LIMIT 1");
+        row("NOT LIKE, LIKE inside a text", pg, "SELECT * FROM T WHERE [A] NOT LIKE 'LIKE [x]'",
+            "SELECT * FROM T WHERE A::text NOT ILIKE 'LIKE [x]' ESCAPE ''");
+        row("bound values, a bound pattern without escape", pg,
+            "SELECT * FROM [T] WHERE [A]=? AND [B] LIKE ? AND [C] LIKE ? ESCAPE '!' AND "
+            "'?'=[D]",
+            "SELECT * FROM T WHERE A=? AND B::text ILIKE ? ESCAPE '' AND C::text ILIKE ? "
+            "ESCAPE '!' AND '?'=D");
+        row("LIKE inside a word", pg, "SELECT LIKES FROM T", "SELECT LIKES FROM T");
+        row("bracketed name with a blank", pg, "SELECT [My Col] FROM T",
+            "SELECT \"my col\" FROM T");
+        row("SQL Server: bound patterns of a list", ms,
+            "SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE ? OR [F_NAME] not like  ?",
+            "SELECT TOP 50 * FROM [CLIENT] WHERE [NUM] LIKE REPLACE(?, '[', '[[]') OR "
+            "[F_NAME] not like  REPLACE(?, '[', '[[]')");
+        row("SQL Server: a pattern with its own escape", ms,
+            "SELECT * FROM T WHERE [A] LIKE ? ESCAPE '!'",
+            "SELECT * FROM T WHERE [A] LIKE REPLACE(?, '[', '[[]') ESCAPE '!'");
+        row("SQL Server: a value, a name and a literal are no patterns", ms,
+            "SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]",
+            "SELECT * FROM T WHERE [A]=? AND [LIKE] = ? AND 'LIKE ?'=[B]");
+        row("SQL Server: Hebrew literals national", ms,
+            "UPDATE T SET [A]='שלום', [B]=N'כבר', [C]='ab''ג''', [D]='plain', [E]=''",
+            "UPDATE T SET [A]=N'שלום', [B]=N'כבר', [C]=N'ab''ג''', [D]='plain', [E]=''");
+        row("SQL Server: a word ending in N before a literal", ms,
+            "SELECT * FROM T WHERE [A] IN('א')", "SELECT * FROM T WHERE [A] IN(N'א')");
     }
     void rewrites() {
         QFETCH(int, engine);

@@ -217,22 +217,10 @@ class TestFileDatabase : public test::TestCase {
         QCOMPARE(rs->Value(u"IsMemo"_s), QVariant(false));
     }
 
-    // Past the last row, and on an empty recordset, there is no current row.
+    // Past the last row, and on an empty recordset, there is no current row. No recordset, no
+    // row to edit, no pending change: the G functions do nothing, where Update alone would raise
+    // 3020; only a missing row is reported.
     void noCurrentRow() {
-        auto db = Database::OpenFile(u"\\OFFICE.MDB"_s);
-        auto rs = db->OpenRecordset(u"SELECT * FROM [MTIK] WHERE ID=3"_s);
-        rs->MoveNext();
-        QVERIFY(rs->AtEOF() && !rs->AtBOF());
-        QCOMPARE(ErrorOf([&] { rs->Value(u"ID"_s); }), err::JetNoCurrentRecord);
-        QCOMPARE(ErrorOf([&] { rs->MoveNext(); }), err::JetNoCurrentRecord);
-        rs = db->OpenRecordset(u"SELECT * FROM [MTIK] WHERE FALSE"_s);
-        QVERIFY(rs->AtBOF() && rs->AtEOF());
-        QCOMPARE(ErrorOf([&] { rs->MoveFirst(); }), err::JetNoCurrentRecord);
-    }
-
-    // No recordset, no row to edit, no pending change: nothing happens, where Update alone
-    // would raise 3020; only a missing row is reported.
-    void gNothingToDo() {
         GAddNew(nullptr, Ui().Told());
         GEdit(nullptr, Ui().Told());
         QCOMPARE(GUpdate(nullptr, Ui().Told()), 0L);
@@ -241,12 +229,20 @@ class TestFileDatabase : public test::TestCase {
         rs->MoveNext();
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=99"_s).get(), Ui().Told());
+        rs->MoveNext();
+        QVERIFY(rs->AtEOF() && !rs->AtBOF());
+        QCOMPARE(ErrorOf([&] { rs->Value(u"ID"_s); }), err::JetNoCurrentRecord);
+        QCOMPARE(ErrorOf([&] { rs->MoveNext(); }), err::JetNoCurrentRecord);
+        rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE FALSE"_s);
+        QVERIFY(rs->AtBOF() && rs->AtEOF());
+        QCOMPARE(ErrorOf([&] { rs->MoveFirst(); }), err::JetNoCurrentRecord);
+        GEdit(rs.get(), Ui().Told());
         QCOMPARE(Ui().Texts(), QStringList{u"3021-0-GEdit-No current record."_s});
     }
 
     // A second GAddNew keeps the pending row; a duplicate key leaves it pending, so the caller
-    // can take the next number and save again. Only a development run is told of either.
+    // can take the next number and save again, and the saved row becomes the current one. Only
+    // a development run is told of either.
     void gPendingAndDuplicate_data() {
         QTest::addColumn<bool>("development");
         QTest::addColumn<QStringList>("messages");
@@ -270,13 +266,14 @@ class TestFileDatabase : public test::TestCase {
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), err::JetDuplicate);
         rs->SetValue(u"ID"_s, 13);
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
+        QCOMPARE(rs->Value(u"ID"_s).toInt(), 13);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID) FROM DOCS"), u"7,12,13"_s);
         QTEST(Ui().Texts(), "messages");
     }
 
     // An edited row is saved by its unique index and stays current; a second GEdit keeps the
-    // change; a saved new row becomes the current one.
-    void gEditAndAddNew() {
+    // change. A change the database refuses is reported with the recordset's query.
+    void gEdit() {
         auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
         QCOMPARE(rs->KeyColumn(), u"ID"_s);
@@ -286,24 +283,16 @@ class TestFileDatabase : public test::TestCase {
         GEdit(rs.get(), Ui().Told());
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 1);
-        GAddNew(rs.get(), Ui().Told());
-        rs->SetValue(u"ID"_s, 20);
-        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
-        QCOMPARE(rs->Value(u"ID"_s).toInt(), 20);
         QCOMPARE(File("MDOCS", "SELECT group_concat(ID || ':' || Teur) FROM DOCS"),
-                 u"7:,12:שונה,20:"_s);
-    }
+                 u"7:,12:שונה"_s);
 
-    void gOtherFailureIsReported() {
-        auto db = Database::OpenFile(u"\\MDOCS.MDB"_s);
-        auto rs = db->OpenRecordset(u"SELECT * FROM DOCS WHERE ID=7"_s);
         GEdit(rs.get(), Ui().Told());
         rs->SetValue(u"Teur"_s, Null());
         QCOMPARE(GUpdate(rs.get(), Ui().Told()), 3314L);
         QCOMPARE(Ui().Texts().size(), 1);
         const QString text = Ui().Texts().front();
         QVERIFY2(text.startsWith(u"3314-0-GUpdate-NOT NULL constraint failed"_s) &&
-                     text.endsWith(u"\nSELECT * FROM DOCS WHERE ID=7\nmDb=0"_s),
+                     text.endsWith(u"\nSELECT * FROM DOCS ORDER BY ID\nmDb=0"_s),
                  qPrintable(text));
     }
 

@@ -13,7 +13,7 @@
 #include "data/recordset.h"
 #include "error_of.h"
 #include "sample_install/sample_server.h"
-#include "scripted_ui.h"
+#include "test_case.h"
 #include "util/state.h"
 
 using namespace zv;
@@ -41,23 +41,23 @@ const QStringList kTables{
 
 }  // namespace
 
-class TestServer : public QObject {
+class TestServer : public test::TestCase {
     Q_OBJECT
-  private Q_SLOTS:
-    void initTestCase() {
-        options_ = TestServerOptions();
-        ZV_REQUIRE_TEST_SERVER(options_);
-        office_ = u"OFFICE"_s + options_.volnaGlobNum;
-        QCOMPARE(Run(u"postgres"_s, {u"CREATE DATABASE \"%1\""_s.arg(office_)}), QString());
-    }
-    void init() {
-        ResetState();
+    void SetUp() override {
         SetVolnaGlobNum(options_.volnaGlobNum);
         SetProvider(options_.serverOdbcDriver.isEmpty() ? u"PostgreSQL"_s : u"MSDASQL"_s);
         SetOdbcDriver(options_.serverOdbcDriver);
         SetDataSource(options_.serverDataSource);
         SetUserID(options_.serverUser);
         QCOMPARE(Run(office_, kTables), QString());
+    }
+
+  private Q_SLOTS:
+    void initTestCase() {
+        options_ = TestServerOptions();
+        ZV_REQUIRE_TEST_SERVER(options_);
+        office_ = u"OFFICE"_s + options_.volnaGlobNum;
+        QCOMPARE(Run(u"postgres"_s, {u"CREATE DATABASE \"%1\""_s.arg(office_)}), QString());
     }
 
     // Each open is a connection of its own to the catalogue of the connection string, in
@@ -82,28 +82,27 @@ class TestServer : public QObject {
     // 0 before saving), and an edited row where it was; leaving an edited row saves it. GEdit
     // has nothing to do on this kind.
     void newAndEditedRows() {
-        test::ScopedScriptedUi ui;
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM DOCS ORDER BY ID"_s);
-        GAddNew(rs.get(), ui->Told());
+        GAddNew(rs.get(), Ui().Told());
         rs->SetValue(u"FULLNAME"_s, u"\\DOCS\\n.doc"_s);
         rs->SetValue(u"IsMemo"_s, false);
         rs->SetValue(u"DateCreated"_s, QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 3);
         QCOMPARE(Run(office_, {QStringLiteral("SELECT fullname || '|' || ismemo || '|' || "
                                               "datecreated FROM docs WHERE id = 3")}),
                  u"\\DOCS\\n.doc|0|2026-05-04 10:00:00"_s);
         rs->MoveFirst();
-        GEdit(rs.get(), ui->Told());
+        GEdit(rs.get(), Ui().Told());
         QCOMPARE(rs->EditMode(), int(dbEditNone));
         rs->SetValue(u"Teur"_s, u"x"_s);
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->AbsolutePosition(), 0);
         rs->SetValue(u"FULLNAME"_s, u"תיק"_s);
         rs->MoveNext();
         QCOMPARE(Run(office_, {u"SELECT teur || fullname FROM docs WHERE id=1"_s}), u"xתיק"_s);
-        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE 1=0"_s).get(), ui->Told());
+        GEdit(db->OpenRecordset(u"SELECT * FROM DOCS WHERE 1=0"_s).get(), Ui().Told());
     }
 
     void gUpdateDuplicate_data() {
@@ -115,60 +114,54 @@ class TestServer : public QObject {
     // The server kind names no query in the development message.
     void gUpdateDuplicate() {
         QFETCH(bool, shown);
-        test::ScopedScriptedUi ui;
         SetIsDevelopmentRun(shown);
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM MTIK WHERE 1=0"_s);
-        GAddNew(rs.get(), ui->Told());
+        GAddNew(rs.get(), Ui().Told());
         rs->SetValue(u"ID"_s, 1);
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), err::ServerIntegrity);
-        QCOMPARE(ui->Texts().size(), shown ? 1 : 0);
-        const QString text = ui->Texts().value(0);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), err::ServerIntegrity);
+        QCOMPARE(Ui().Texts().size(), shown ? 1 : 0);
+        const QString text = Ui().Texts().value(0);
         QVERIFY2(!shown || (text.startsWith(u"Programr : -2147217873-0-GUpdate-"_s) &&
                             text.endsWith(u"\nmDb=0"_s) && !text.contains(u"SELECT"_s)),
                  qPrintable(text));
     }
 
     void gUpdateOtherFailure() {
-        test::ScopedScriptedUi ui;
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM [MTIK] ORDER BY [ID]"_s);
         rs->SetValue(u"SHOW"_s, u"not a number"_s);
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), err::ServerCommand);
-        QCOMPARE(ui->Texts().size(), 1);
-        const QString text = ui->Texts().front();
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), err::ServerCommand);
+        QCOMPARE(Ui().Texts().size(), 1);
+        const QString text = Ui().Texts().front();
         QVERIFY2(text.startsWith(u"-2147217900-0-GUpdate-"_s) &&
                      text.endsWith(u"\nSELECT * FROM [MTIK] ORDER BY [ID]\nmDb=0"_s),
                  qPrintable(text));
     }
 
     // A row whose key reads 0 after saving is looked for by its old key (here 6, gone);
-    // when the query returns no row any more, the recordset reopens on the highest key.
-    void gUpdateKeyZero() {
-        test::ScopedScriptedUi ui;
+    // when the query returns no row any more, the recordset reopens on the highest key. Without
+    // a key the row is found by all its values and not looked for again.
+    void gUpdateFindsTheRow() {
         auto db = Database::OpenServer(u"OFFICE"_s);
         auto rs = db->OpenRecordset(u"SELECT * FROM T ORDER BY ID"_s);
         rs->MoveNext();
         rs->SetValue(u"NAME"_s, u"zero"_s);
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->RecordCount(), 3);
         QVERIFY(rs->AtEOF());
         QCOMPARE(Run(office_, {u"DELETE FROM t WHERE id=0"_s}), QString());
         rs = db->OpenRecordset(u"SELECT * FROM T WHERE NAME='a' ORDER BY ID"_s);
         rs->SetValue(u"NAME"_s, u"zero"_s);
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->Source(), u"SELECT TOP 1 *  FROM [T]  ORDER BY id DESC"_s);
         QCOMPARE(rs->RecordCount(), 1);
         QCOMPARE(rs->Value(u"ID"_s).toInt(), 7);
-    }
 
-    // Without a key the row is found by all its values and not looked for again.
-    void gUpdateWithoutKeyColumn() {
-        test::ScopedScriptedUi ui;
-        auto rs = Database::OpenServer(u"OFFICE"_s)->OpenRecordset(u"SELECT * FROM NOKEY"_s);
+        rs = db->OpenRecordset(u"SELECT * FROM NOKEY"_s);
         QCOMPARE(rs->KeyColumn(), QString());
         rs->SetValue(u"A"_s, 0);
-        QCOMPARE(GUpdate(rs.get(), ui->Told()), 0L);
+        QCOMPARE(GUpdate(rs.get(), Ui().Told()), 0L);
         QCOMPARE(rs->Source(), u"SELECT * FROM NOKEY"_s);
         QCOMPARE(Run(office_, {u"SELECT a || b FROM nokey"_s}), u"0x"_s);
     }

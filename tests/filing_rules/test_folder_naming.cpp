@@ -91,28 +91,27 @@ class TestFolderNaming : public test::TestCase {
         QTest::addColumn<QString>("letter");
         QTest::addColumn<QString>("expected");  // name after the upper-cased folder
 
-        const QStringList mixed{"T1.doc", "T7.pdf", "t12.docx", "Tax.doc", "E40.msg", "X3"};
-        QTest::newRow("mixed names") << mixed << u"DOC"_s << u"T"_s << u"T13.DOC"_s;
-        QTest::newRow("no extension text") << mixed << u""_s << u"X"_s << u"X4"_s;
-        QTest::newRow("halves to even")
-            << QStringList{"T12.5.doc", "S2.5.pdf", "S1.pdf"} << u"DOC"_s << u"T"_s << u"T13.DOC"_s;
-        QTest::newRow("halves to even, up")
-            << QStringList{"T13.5.doc"} << u"DOC"_s << u"T"_s << u"T15.DOC"_s;
-        QTest::newRow("dot first") << QStringList{"T.5"} << u"DOC"_s << u"T"_s << u"T1.DOC"_s;
+        const auto row = [](const char* name, const char* files, const char* ext,
+                            const char* letter, const char* expected) {
+            QTest::newRow(name) << QString::fromUtf8(files).split(u'|') << QString(ext)
+                                << QString(letter) << QString(expected);
+        };
+        const char* mixed = "T1.doc|T7.pdf|t12.docx|Tax.doc|E40.msg|X3";
+        row("mixed names", mixed, "DOC", "T", "T13.DOC");
+        row("no extension text", mixed, "", "X", "X4");
+        row("halves to even", "T12.5.doc|S2.5.pdf|S1.pdf", "DOC", "T", "T13.DOC");
+        row("halves to even, up", "T13.5.doc", "DOC", "T", "T15.DOC");
+        row("dot first", "T.5", "DOC", "T", "T1.DOC");
         // Plain digits are read directly; anything else as a number is read in general.
-        QTest::newRow("zeros, blanks, exponent, sixteen digits")
-            << QStringList{"T0099.doc", "T 150.doc", "T1e2.doc", "T1000000000000000.doc", "Ω7.doc"}
-            << u"DOC"_s << u"T"_s << u"T1000000000000001.DOC"_s;
-        QTest::newRow("zeros, blanks, exponent")
-            << QStringList{"T0099.doc", "T 150 .doc", "T1e2.doc", "ת500.doc"} << u"DOC"_s << u"T"_s
-            << u"T151.DOC"_s;
+        row("zeros, blanks, exponent, sixteen digits",
+            "T0099.doc|T 150.doc|T1e2.doc|T1000000000000000.doc|Ω7.doc", "DOC", "T",
+            "T1000000000000001.DOC");
+        row("zeros, blanks, exponent", "T0099.doc|T 150 .doc|T1e2.doc|ת500.doc", "DOC", "T",
+            "T151.DOC");
         // A mail from an .eml or .htm source is stored with both extensions.
-        QTest::newRow("mails with both extensions")
-            << QStringList{"E1.msg.eml", "e2.MSG.htm", "E3.msg"} << u"EML"_s << u"E"_s
-            << u"E4.EML"_s;
-        QTest::newRow("a mail's number before its extensions")
-            << QStringList{"E9.msg.eml", "E.msg.eml", "E.msg"} << u"EML"_s << u"E"_s
-            << u"E10.EML"_s;
+        row("mails with both extensions", "E1.msg.eml|e2.MSG.htm|E3.msg", "EML", "E", "E4.EML");
+        row("a mail's number before its extensions", "E9.msg.eml|E.msg.eml|E.msg", "EML", "E",
+            "E10.EML");
     }
     void nextNumber() {
         QFETCH(QStringList, files);

@@ -1,6 +1,8 @@
 // The PostgreSQL and SQL Server rewrites on any statement text. Besides not failing, they
 // must leave every complete string literal as it stands, in its order.
 
+#include <QRegularExpression>
+
 #include "data/pg_dialect.h"
 #include "data/sqlserver_dialect.h"
 #include "fuzz_support.h"
@@ -10,26 +12,14 @@ namespace {
 // The complete '...' literals of a statement, outside [identifiers]. An unclosed bracket or
 // literal ends the scan.
 QStringList Literals(const QString& sql) {
+    static const QRegularExpression token(QStringLiteral(R"(\[[^\]]*\]|'(?:[^']|'')*+'|[\['])"));
     QStringList found;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (sql.at(i) == QLatin1Char('[')) {
-            const qsizetype close = sql.indexOf(QLatin1Char(']'), i + 1);
-            if (close < 0) {
-                break;
-            }
-            i = close;
-        } else if (sql.at(i) == QLatin1Char('\'')) {
-            qsizetype j = i + 1;
-            while (j < n && !(sql.at(j) == QLatin1Char('\'') &&
-                              (j + 1 == n || sql.at(j + 1) != QLatin1Char('\'')))) {
-                j += sql.at(j) == QLatin1Char('\'') ? 2 : 1;
-            }
-            if (j >= n) {
-                break;
-            }
-            found << sql.mid(i, j + 1 - i);
-            i = j;
+    for (const QRegularExpressionMatch& m : token.globalMatch(sql)) {
+        if (m.capturedLength() == 1) {
+            break;
+        }
+        if (m.captured().startsWith(u'\'')) {
+            found << m.captured();
         }
     }
     return found;

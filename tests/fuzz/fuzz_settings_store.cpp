@@ -14,31 +14,15 @@ namespace {
 
 // A name as the add-in passes them: printable, no blanks, nothing the file's syntax uses.
 bool PlainName(const QString& name) {
-    if (name.isEmpty() || name != name.trimmed()) {
-        return false;
-    }
-    for (const QChar c : name) {
-        if (c == u'[' || c == u']' || c == u'=' || c == u';' || c == u'#' || c == u'\r' ||
-            c == u'\n' || c.isSpace() || !c.isPrint()) {
-            return false;
-        }
-    }
-    return true;
+    return !name.isEmpty() && std::none_of(name.begin(), name.end(), [](QChar c) {
+        return QStringView(u"[]=;#").contains(c) || c.isSpace() || !c.isPrint();
+    });
 }
 
 bool IsUtf8(const QByteArray& bytes) {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(bytes);
     return !utf8.hasError();
-}
-
-bool IsAscii(const QString& text) {
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // A file Notepad saved as "Unicode" keeps its lines in characters, not bytes: a 0x0A byte
@@ -113,7 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // Unless a file in the Hebrew code page had to become UTF-8 for the value, every byte
     // outside one line is kept, and the value reads back as saved.
-    if (!IsUtf8(before) && !IsAscii(section + key + value)) {
+    const QString added = section + key + value;
+    if (!IsUtf8(before) &&
+        std::any_of(added.begin(), added.end(), [](QChar c) { return c.unicode() >= 0x80; })) {
         return 0;
     }
     const std::optional<QString> unicode = Utf16Text(before);

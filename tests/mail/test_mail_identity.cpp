@@ -224,8 +224,9 @@ class TestMailIdentity : public QObject {
         QVERIFY2(ran.code == 0, qPrintable(ran.err));
         QFile manifest(QDir(folder).filePath(QString::fromLatin1(kManifestName)));
         QVERIFY(manifest.open(QIODevice::ReadOnly));
-        const QList<QByteArray> lines = manifest.readAll().split('\n');
-        QCOMPARE(lines.first(), "file\tkind\tclient\tcase\torder");
+        const QStringList lines =
+            QString::fromUtf8(manifest.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.first(), u"file\tkind\tclient\tcase\torder"_s);
 
         struct Seen {
             QString target;
@@ -235,11 +236,8 @@ class TestMailIdentity : public QObject {
         QList<Seen> seen;
         QSet<QString> addresses;
         QMap<QString, int> kinds;
-        for (const QByteArray& line : lines.mid(1)) {
-            if (line.isEmpty()) {
-                continue;
-            }
-            const QStringList f = QString::fromUtf8(line).split(u'\t');
+        for (const QString& line : lines.mid(1)) {
+            const QStringList f = line.split(u'\t');
             QCOMPARE(f.size(), 5);
             const QString target = f[2] + u'/' + f[3];
             const auto mail = ReadMailIdentity(QDir(folder).filePath(f[0]));
@@ -271,12 +269,8 @@ class TestMailIdentity : public QObject {
         const QString again = dir_.filePath(u"again"_s);
         QString error;
         QVERIFY(WriteCorpus({again, 150, 7}, &error));
-        const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-        QCOMPARE(QDir(again).entryList(QDir::Files, QDir::Name), files);
-        for (const QString& file : files) {
-            QCOMPARE(test::ReadFile(QDir(again).filePath(file)),
-                     test::ReadFile(QDir(folder).filePath(file)));
-        }
+        const test::Ran same = test::Run(u"diff"_s, {u"-r"_s, u"-q"_s, folder, again});
+        QVERIFY2(same.code == 0, qPrintable(same.out));
         const QString other = dir_.filePath(u"other"_s);
         QVERIFY(WriteCorpus({other, 150, 8}, &error));
         QVERIFY(test::ReadFile(QDir(other).filePath(u"manifest.tsv"_s)) !=

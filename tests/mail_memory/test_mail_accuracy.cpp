@@ -4,7 +4,6 @@
 // case with --batch. Prints the figures and fails below the goals. On the file databases;
 // with ZV_MAIL_ACCURACY_SERVER=1 on the test cluster ZV_PG_HOST, ZV_PG_PORT and ZV_PG_USER name
 // (not in CI: one back-end's run takes long enough).
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,9 +23,8 @@ class TestMailAccuracy : public QObject {
             QProcess::execute(QStringLiteral(ZV_MAIL_CORPUS),
                               {u"corpus"_s, u"--out"_s, corpus.path(), u"--count"_s, u"300"_s}),
             0);
-        QFile manifest(corpus.filePath(u"manifest.tsv"_s));
-        QVERIFY(manifest.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(manifest.readAll()).split('\n', Qt::SkipEmptyParts);
+        QStringList lines = QString::fromUtf8(Content(corpus.filePath(u"manifest.tsv"_s)))
+                                .split('\n', Qt::SkipEmptyParts);
         lines.removeFirst();
         std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
             return a.section('\t', 4).toInt() < b.section('\t', 4).toInt();

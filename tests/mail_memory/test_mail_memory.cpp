@@ -160,18 +160,15 @@ class TestMailMemory : public QObject {
         Execute(u"ZORVA"_s, u"DELETE FROM LOOKFOR WHERE LakNum='1003' AND Tik='2'"_s);
 
         const std::vector<Suggestion> found = SuggestTargets(Identity(probe));
-        if (expected.isEmpty()) {
-            QVERIFY2(found.empty(), qPrintable(found.empty() ? QString() : found.front().reason));
-            return;
-        }
-        QVERIFY(!found.empty());
-        const Suggestion& best = found.front();
-        QCOMPARE(best.client + u"/"_s + best.caseNumber + u"/"_s + QString::number(int(best.kind)),
+        const Suggestion best = found.empty() ? Suggestion{} : found.front();
+        QCOMPARE(found.empty()
+                     ? QString()
+                     : u"%1/%2/%3"_s.arg(best.client, best.caseNumber).arg(int(best.kind)),
                  expected);
         QVERIFY2(best.reason.startsWith(reason), qPrintable(best.reason));
-        for (const Suggestion& s : found) {
-            QVERIFY2(s.client != u"1003"_s, "a case that is gone was proposed");
-        }
+        QVERIFY2(std::none_of(found.begin(), found.end(),
+                              [](const Suggestion& s) { return s.client == u"1003"_s; }),
+                 "a case that is gone was proposed");
     }
 
     // The real program: a mail filed with --batch is remembered with its DOCS row, a reply is
@@ -182,16 +179,12 @@ class TestMailMemory : public QObject {
         const QString first = f.Source(
             u"first.eml"_s, Eml(u"m1@client"_s, {}, u"dana@client.example"_s, u"הצעת מחיר"_s));
         QCOMPARE(f.RunBatch({"--client", "1001", "--case", "2"}, 2, first, u"a"_s).status, 0);
-        const QList<QVariantMap> remembered =
-            Rows(u"MDOCS"_s, u"SELECT CLIENT_NUM, TIK, MESSAGE_ID, FULLNAME FROM ZVF_MAIL"_s);
-        QCOMPARE(remembered.size(), 1);
-        QCOMPARE(remembered[0][u"CLIENT_NUM"_s].toString(), u"1001"_s);
-        QCOMPARE(remembered[0][u"TIK"_s].toString(), u"2"_s);
-        QCOMPARE(remembered[0][u"MESSAGE_ID"_s].toString(), u"m1@client"_s);
-        QCOMPARE(Rows(u"MDOCS"_s, u"SELECT ID FROM DOCS WHERE FULLNAME=?"_s,
-                      {remembered[0][u"FULLNAME"_s]})
-                     .size(),
-                 1);
+        // Remembered once, with the one DOCS row of its file.
+        QCOMPARE(Rows(u"MDOCS"_s,
+                      u"SELECT CLIENT_NUM || '/' || TIK || '/' || MESSAGE_ID || '/' || "
+                      "(SELECT COUNT(*) FROM DOCS D WHERE D.FULLNAME = M.FULLNAME) AS R "
+                      "FROM ZVF_MAIL M"_s),
+                 (QList<QVariantMap>{{{u"R"_s, u"1001/2/m1@client/1"_s}}}));
 
         const QString reply = f.Source(
             u"reply.eml"_s, Eml(u"m2@firm"_s, u"m1@client"_s, kOffice, u"השב: הצעת מחיר"_s));
@@ -279,13 +272,9 @@ class TestMailMemory : public QObject {
             QCOMPARE(build.exitCode(), 0);
             QVERIFY2(err.contains(run == 0 ? u"done: 2 mails"_s : u"done: 0 mails"_s),
                      qPrintable(err));
-            QCOMPARE(
-                Rows(u"MDOCS"_s, u"SELECT MESSAGE_ID FROM ZVF_MAIL ORDER BY MESSAGE_ID"_s).size(),
-                2);
+            QCOMPARE(Count(u"ZVF_MAIL"_s), 2);
         }
-        MailIdentity reply;
-        reply.inReplyTo = u"b2@x"_s;
-        const std::vector<Suggestion> found = SuggestTargets(reply);
+        const std::vector<Suggestion> found = SuggestTargets(Identity({.inReplyTo = u"b2@x"_s}));
         QVERIFY(!found.empty());
         QCOMPARE(found.front().client + u"/"_s + found.front().caseNumber, u"1001/2"_s);
     }
@@ -324,21 +313,14 @@ class TestMailMemory : public QObject {
         // Every mail up to the mark remembered once, none after it, its addresses counted
         // once each.
         const auto consistent = [] {
-            const int mark = Rows(u"MDOCS"_s, u"SELECT MAX(DOC_ID) AS N FROM ZVF_MAIL_BUILT"_s)
-                                 .first()[u"N"_s]
-                                 .toInt();
-            const QVariantMap counts = Rows(u"MDOCS"_s,
-                                            u"SELECT COUNT(*) AS N, COUNT(DISTINCT FULLNAME) AS D "
-                                            "FROM ZVF_MAIL"_s)
-                                           .first();
-            const int peer = Rows(u"MDOCS"_s,
-                                  u"SELECT SUM(TIMES) AS N FROM ZVF_MAIL_PEER WHERE "
-                                  "ADDRESS='dana@client.example'"_s)
-                                 .first()[u"N"_s]
-                                 .toInt();
-            QCOMPARE(counts[u"D"_s].toInt(), counts[u"N"_s].toInt());
-            QCOMPARE(peer, counts[u"N"_s].toInt());
-            QCOMPARE(counts[u"N"_s].toInt(), mark);
+            const QVariantMap n =
+                Rows(u"MDOCS"_s,
+                     u"SELECT COUNT(*) AS N, COUNT(DISTINCT FULLNAME) AS D, (SELECT SUM(TIMES) "
+                     "FROM ZVF_MAIL_PEER WHERE ADDRESS='dana@client.example') AS P, (SELECT "
+                     "MAX(DOC_ID) FROM ZVF_MAIL_BUILT) AS M FROM ZVF_MAIL"_s)
+                    .first();
+            QCOMPARE(QList<int>({n[u"D"_s].toInt(), n[u"P"_s].toInt(), n[u"M"_s].toInt()}),
+                     QList<int>(3, n[u"N"_s].toInt()));
         };
 
         QProcess build;
@@ -348,13 +330,8 @@ class TestMailMemory : public QObject {
             QVERIFY2(build.waitForReadyRead(60000), err.constData());
             err += build.readAllStandardError();
         }
-        if (signal == u"KILL"_s) {
-            build.kill();
-        } else {
-            QCOMPARE(
-                QProcess::execute(u"kill"_s, {u"-s"_s, signal, QString::number(build.processId())}),
-                0);
-        }
+        QCOMPARE(
+            QProcess::execute(u"kill"_s, {u"-s"_s, signal, QString::number(build.processId())}), 0);
         QVERIFY(build.waitForFinished(60000));
         err += build.readAllStandardError();
         if (signal != u"KILL"_s) {

@@ -57,9 +57,8 @@ class TestInstallationNames : public QObject {
         QVERIFY2(p.status == 0, qPrintable(p.err));
         QCOMPARE(p.out, f.Docs() + u"/DOC1001/מכתב.pdf\n"_s);
         // The row is where the installation keeps its documents, and only there.
-        const QList<QVariantMap> rows = FilingFixture::DocsRows();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows.first()["FULLNAME"].toString(), FullName(u"DOC1001/מכתב.pdf"_s));
+        QCOMPARE(Rows(u"MDOCS"_s, u"SELECT FULLNAME FROM DOCS"_s),
+                 (QList<QVariantMap>{{{u"FULLNAME"_s, FullName(u"DOC1001/מכתב.pdf"_s)}}}));
         const Ran local =
             Run(u"sqlite3"_s, {data.filePath(u"mdocs.mdb"_s), u"SELECT count(*) FROM DOCS"_s});
         QCOMPARE(local.out, server ? u"0"_s : u"1"_s);

@@ -28,8 +28,7 @@ struct Places {
 using Break = std::function<void(const Places&)>;
 
 QString Text(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return QString::fromUtf8(Content(path));
 }
 
 void Write(const QString& path, const QString& text) {
@@ -176,12 +175,10 @@ class TestSettingsRefusals : public QObject {
         const ProcessResult r = f.RunBatch({u"--client"_s, u"1001"_s}, 1, source, u"מכתב"_s);
 
         QVERIFY2(r.status == status, qPrintable(r.err));
-        const int filedLocally = onServer ? 0 : 1;
-        const int filedOnServer = onServer ? 1 : 0;
         if (status == 0) {
             QCOMPARE(r.out, f.Docs() + u"/DOC1001/מכתב.pdf\n"_s);
-            QCOMPARE(LocalDocs(f.DataDir()), filedLocally);
-            QCOMPARE(ServerDocs() - serverBefore, filedOnServer);
+            QCOMPARE(LocalDocs(f.DataDir()), onServer ? 0 : 1);
+            QCOMPARE(ServerDocs() - serverBefore, onServer ? 1 : 0);
             return;
         }
         QCOMPARE(r.out, QString());

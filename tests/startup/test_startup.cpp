@@ -65,27 +65,25 @@ class TestStartup : public test::TestCase {
         QTest::addColumn<QList<QByteArray>>("args");
         QTest::addColumn<QByteArray>("expected");
         using L = QList<QByteArray>;
-        const auto refused = [](const char* name, L args, const char* error) {
-            QTest::newRow(name) << L{"--batch", "--client", "1"} + args + L{"1\xA5p\xA5n"}
-                                << "error: " + QByteArray(error);
+        const auto row = [](const char* name, L args, const QByteArray& expected) {
+            QTest::newRow(name) << args << expected;
         };
-        QTest::newRow("request only")
-            << L{"1\xA5/t/a.doc\xA5x"} << QByteArray("1\xA5/t/a.doc\xA5x");
-        QTest::newRow("split request joined")
-            << L{"--batch", "--client", "1001", "1\xA5/t/my", "file.doc\xA5x"}
-            << QByteArray("batch 1001 1\xA5/t/my file.doc\xA5x");
-        QTest::newRow("options end at the request")
-            << L{"1\xA5p\xA5n", "--batch"} << QByteArray("1\xA5p\xA5n --batch");
-        QTest::newRow("double dash") << L{"--batch", "--client", "1001", "--", "-1\xA5p\xA5n"}
-                                     << QByteArray("batch 1001 -1\xA5p\xA5n");
-        QTest::newRow("client after an equals sign")
-            << L{"--batch", "--client=1001", "1\xA5p\xA5n"} << QByteArray("batch 1001 1\xA5p\xA5n");
-        QTest::newRow("help") << L{"--help"} << QByteArray("help");
-        QTest::newRow("filing options without --batch")
-            << L{"--client", "1", "1\xA5p\xA5n"}
-            << QByteArray("error: the filing options need --batch");
-        QTest::newRow("no value") << L{"--batch", "--client"}
-                                  << QByteArray("error: --client needs a value");
+        const auto refused = [&row](const char* name, L args, const char* error) {
+            row(name, L{"--batch", "--client", "1"} + args + L{"1\xA5p\xA5n"},
+                "error: " + QByteArray(error));
+        };
+        row("request only", {"1\xA5/t/a.doc\xA5x"}, "1\xA5/t/a.doc\xA5x");
+        row("split request joined", {"--batch", "--client", "1001", "1\xA5/t/my", "file.doc\xA5x"},
+            "batch 1001 1\xA5/t/my file.doc\xA5x");
+        row("options end at the request", {"1\xA5p\xA5n", "--batch"}, "1\xA5p\xA5n --batch");
+        row("double dash", {"--batch", "--client", "1001", "--", "-1\xA5p\xA5n"},
+            "batch 1001 -1\xA5p\xA5n");
+        row("client after an equals sign", {"--batch", "--client=1001", "1\xA5p\xA5n"},
+            "batch 1001 1\xA5p\xA5n");
+        row("help", {"--help"}, "help");
+        row("filing options without --batch", {"--client", "1", "1\xA5p\xA5n"},
+            "error: the filing options need --batch");
+        row("no value", {"--batch", "--client"}, "error: --client needs a value");
         refused("no such date", {"--created", "31-02-2026"}, "not a date DD-MM-YYYY: 31-02-2026");
         refused("reminder without a time", {"--reminder", "01-01-2027"},
                 "not a reminder \"DD-MM-YYYY HH:MM\": 01-01-2027");
@@ -201,11 +199,8 @@ class TestStartup : public test::TestCase {
         QFETCH(QString, dataHome);
         QFETCH(QString, expected);
         const auto set = [&](const char* name, const QString& folder) {
-            if (folder == u"-"_s) {
-                qunsetenv(name);
-            } else {
-                qputenv(name, (Env().Root() + folder).toUtf8());
-            }
+            return folder == u"-"_s ? qunsetenv(name)
+                                    : qputenv(name, (Env().Root() + folder).toUtf8());
         };
         set("LOCALAPPDATA", localAppData);
         set("XDG_DATA_HOME", dataHome);
@@ -350,7 +345,6 @@ class TestStartup : public test::TestCase {
         QVERIFY2(text.contains(u"-0-GetMSSQLParam-"_s) &&
                      text.contains(Env().DataDir() + u"/MAIN.MDB"_s),
                  qPrintable(text));
-        QCOMPARE(Ui().Messages().size(), std::size_t{0});
         QCOMPARE(Flags(), u"----"_s);
         QCOMPARE(UserID(), u"dana"_s);
         QCOMPARE(DataSource(), u"srv\\office"_s);

@@ -159,16 +159,10 @@ class TestSampleInstall : public QObject {
         }
     }
 
-    // A failed run says so and leaves no settings that would point the add-in at it.
-    void unreachableServer() {
-        test::TestEnv env;
-        const Ran r = Run(kTool, {env.DataDir(), u"--server"_s, u"/nonexistent,1"_s});
-        QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(QLatin1String("cannot connect")), qPrintable(r.err));
-        QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), QString());
-    }
-
-    // A folder that is not empty is refused and left as it was; --force lists what it replaces.
+    // A folder that is not empty is refused and left as it was. An installation in use, here
+    // copied from Windows with its names in another case, is refused without --force, which
+    // lists what it replaces by their names and replaces it, leaving no second file beside them
+    // and the user's own files.
     void refusesWhatIsInUse() {
         test::TestEnv env;
         const QString dir = env.DataDir();
@@ -178,21 +172,40 @@ class TestSampleInstall : public QObject {
         QVERIFY2(r.err.contains(QLatin1String("nothing was changed")), qPrintable(r.err));
         QCOMPARE(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{u"notes.txt"_s});
-
         QCOMPARE(Run(kTool, {dir, u"--force"_s}).code, 0);
-        QCOMPARE(Sqlite3(dir, "OFFICE", u"DELETE FROM CLIENT; SELECT count(*) FROM CLIENT"_s),
-                 u"0"_s);
-        // An installation in use: its databases are not replaced without --force.
+
+        for (const auto& [from, to] :
+             {std::pair{"Zorvane.Exe", "ZORVANE.EXE"}, std::pair{"MDOCS.MDB", "mdocs.mdb"},
+              std::pair{"Def", "DEF"}}) {
+            QVERIFY(QFile::rename(dir + QLatin1Char('/') + QLatin1String(from),
+                                  dir + QLatin1Char('/') + QLatin1String(to)));
+        }
+        QVERIFY(test::WriteFile(dir + u"/ZORVANE.EXE"_s, "the suite"));
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s,
+                           u"INSERT INTO DOCS (ID) VALUES (7); SELECT count(*) FROM DOCS"_s),
+                 u"1"_s);
         r = Run(kTool, {dir});
         QCOMPARE(r.code, 1);
-        for (const char* name : {"Zorvane.Exe", "OFFICE.MDB", "MAIN.MDB"})
+        for (const char* name : {"ZORVANE.EXE", "OFFICE.MDB", "MAIN.MDB", "mdocs.mdb"})
             QVERIFY2(r.err.contains(dir + QLatin1Char('/') + QLatin1String(name)),
                      qPrintable(r.err));
-        QCOMPARE(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s), u"0"_s);
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"1"_s);
+
         r = Run(kTool, {dir, u"--force"_s});
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains(u"replacing "_s + dir + u"/OFFICE.MDB"_s), qPrintable(r.err));
-        QVERIFY(Sqlite3(dir, "OFFICE", u"SELECT count(*) FROM CLIENT"_s).toInt() > 0);
+        for (const char* name : {"ZORVANE.EXE", "mdocs.mdb"}) {
+            QVERIFY2(r.err.contains(u"replacing "_s + dir + QLatin1Char('/') + QLatin1String(name)),
+                     qPrintable(r.err));
+        }
+        QStringList entries =
+            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        entries.sort();
+        QCOMPARE(entries,
+                 (QStringList{u".sample-user"_s, u"BM.MDB"_s, u"DEF"_s, u"DOCS"_s, u"MADAD.MDB"_s,
+                              u"MAIN.MDB"_s, u"OFFICE.MDB"_s, u"PUB.MDB"_s, u"ZORVA.MDB"_s,
+                              u"ZORVANE.EXE"_s, u"mdocs.mdb"_s, u"notes.txt"_s}));
+        QVERIFY(test::ReadFile(dir + u"/ZORVANE.EXE"_s) != u"the suite"_s);
+        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"0"_s);
         QCOMPARE(test::ReadFile(dir + u"/notes.txt"_s), u"mine"_s);
     }
 
@@ -241,25 +254,28 @@ class TestSampleInstall : public QObject {
         QVERIFY(test::ReadFile(store).startsWith(QLatin1String("; mine\n[General]\nMainPath=")));
     }
 
-    // Refusals say what is wrong and change nothing: of the folder, of the user's settings.
+    // Refusals say what is wrong and change nothing: of the folder, of the user's settings; a
+    // failed run leaves no settings that would point the add-in at it.
     void refusalsNameTheirCause_data() {
         QTest::addColumn<QString>("dir");  // below the test's folder
         QTest::addColumn<QStringList>("options");
-        QTest::addColumn<QString>("cause");
-        QTest::addColumn<bool>("namesStore");  // else the message names the folder
+        QTest::addColumn<QStringList>("named");  // {dir}, {store}: the folder, the user's store
         QTest::newRow("the folder is a file")
-            << u"afile"_s << QStringList() << u"is a file"_s << false;
+            << u"afile"_s << QStringList() << QStringList{u"is a file"_s, u"{dir}"_s};
         QTest::newRow("the folder is below a file")
-            << u"afile/sub"_s << QStringList() << u"Not a directory"_s << false;
+            << u"afile/sub"_s << QStringList() << QStringList{u"Not a directory"_s, u"{dir}"_s};
         QTest::newRow("the user's settings without --force")
-            << u"fresh"_s << QStringList{u"--make-default"_s} << u"your settings store"_s << true;
+            << u"fresh"_s << QStringList{u"--make-default"_s}
+            << QStringList{u"your settings store"_s, u"{store}"_s, u"--force"_s};
+        QTest::newRow("a server that does not answer")
+            << u"fresh"_s << QStringList{u"--server"_s, u"/nonexistent,1"_s}
+            << QStringList{u"cannot connect"_s, u"/nonexistent,1"_s};
     }
 
     void refusalsNameTheirCause() {
         QFETCH(QString, dir);
         QFETCH(QStringList, options);
-        QFETCH(QString, cause);
-        QFETCH(bool, namesStore);
+        QFETCH(QStringList, named);
         test::TestEnv env;
         const QString file = env.Root() + u"/afile"_s;
         QVERIFY(test::WriteFile(file, "a file"));
@@ -269,47 +285,15 @@ class TestSampleInstall : public QObject {
 
         const Ran r = Run(kTool, QStringList{path} + options, env.ProgramEnvironment());
         QCOMPARE(r.code, 1);
-        QVERIFY2(r.err.contains(cause) && r.err.contains(namesStore ? store : path) &&
-                     (!namesStore || r.err.contains(u"--force"_s)),
-                 qPrintable(r.err));
+        for (QString name : named) {
+            name.replace(u"{dir}"_s, path).replace(u"{store}"_s, store);
+            QVERIFY2(r.err.contains(name), qPrintable(name + u" is not named in: "_s + r.err));
+        }
         QVERIFY2(!r.err.contains(u"settings store per user"_s), qPrintable(r.err));
         QCOMPARE(test::ReadFile(file), u"a file"_s);
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), u"/srv/office"_s);
         QCOMPARE(QDir(env.Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                  (QStringList{u"afile"_s, u"config"_s, u"localappdata"_s}));
-    }
-
-    // An installation copied from Windows names its files in another case: --force lists
-    // them by their names and replaces them, leaving no second file beside them.
-    void forceReplacesNamesInAnyCase() {
-        test::TestEnv env;
-        const QString dir = env.DataDir();
-        QCOMPARE(Run(kTool, {dir}, env.ProgramEnvironment()).code, 0);
-        for (const auto& [from, to] :
-             {std::pair{"Zorvane.Exe", "ZORVANE.EXE"}, std::pair{"MDOCS.MDB", "mdocs.mdb"},
-              std::pair{"Def", "DEF"}}) {
-            QVERIFY(QFile::rename(dir + QLatin1Char('/') + QLatin1String(from),
-                                  dir + QLatin1Char('/') + QLatin1String(to)));
-        }
-        QVERIFY(test::WriteFile(dir + u"/ZORVANE.EXE"_s, "the suite"));
-        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s,
-                           u"INSERT INTO DOCS (ID) VALUES (7); SELECT count(*) FROM DOCS"_s),
-                 u"1"_s);
-
-        const Ran r = Run(kTool, {dir, u"--force"_s}, env.ProgramEnvironment());
-        QCOMPARE(r.code, 0);
-        for (const char* name : {"ZORVANE.EXE", "mdocs.mdb"}) {
-            QVERIFY2(r.err.contains(u"replacing "_s + dir + QLatin1Char('/') + QLatin1String(name)),
-                     qPrintable(r.err));
-        }
-        QStringList entries =
-            QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        entries.sort();
-        QCOMPARE(entries, (QStringList{u".sample-user"_s, u"BM.MDB"_s, u"DEF"_s, u"DOCS"_s,
-                                       u"MADAD.MDB"_s, u"MAIN.MDB"_s, u"OFFICE.MDB"_s, u"PUB.MDB"_s,
-                                       u"ZORVA.MDB"_s, u"ZORVANE.EXE"_s, u"mdocs.mdb"_s}));
-        QVERIFY(test::ReadFile(dir + u"/ZORVANE.EXE"_s) != u"the suite"_s);
-        QCOMPARE(Sqlite3At(dir + u"/mdocs.mdb"_s, u"SELECT count(*) FROM DOCS"_s), u"0"_s);
     }
 };
 

@@ -115,14 +115,12 @@ class TestSampleServer : public QObject {
         // Another installation's databases on the same server.
         SampleOptions other = TestServerOptions();
         CreateServerDatabases(other);
-        bool reached = true;
         try {
             ConnectSampleServer(login, u"MDOCS"_s + other.volnaGlobNum, u"other"_s);
+            QFAIL("another installation's database was reached");
         } catch (const std::runtime_error& e) {
-            reached = false;
             QVERIFY2(QString::fromUtf8(e.what()).contains(u"permission denied"_s), e.what());
         }
-        QVERIFY(!reached);
     }
 
     // Databases of the client number that exist are refused, their rows and another user's
@@ -155,9 +153,8 @@ class TestSampleServer : public QObject {
         environment.insert(u"PGPASSWORD"_s, u"סוד; \"x\""_s);
         r = test::Run(tool, args + QStringList{u"--force"_s}, environment);
         QCOMPARE(r.code, 0);
-        QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum),
-                 qPrintable(r.err));
-        QVERIFY2(r.err.contains(u"replacing server login zorvane"_s + options.volnaGlobNum),
+        QVERIFY2(r.err.contains(u"replacing server database MDOCS"_s + options.volnaGlobNum) &&
+                     r.err.contains(u"replacing server login zorvane"_s + options.volnaGlobNum),
                  qPrintable(r.err));
         // The administrator's password is used, never written.
         const QString ini = env.DataDir() + u"/Def/MSSQLSetting.INI"_s;

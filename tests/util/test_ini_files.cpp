@@ -255,9 +255,7 @@ class TestIniFiles : public test::TestCase {
         QVERIFY(before.isNull() || test::WriteFile(StoreFile(), before));
         const QString mainPath = GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s);
         QVERIFY(SaveSetting(u"Kavex32"_s, section, key, value));
-        QFile file(StoreFile());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QTEST(file.readAll(), "after");
+        QTEST(test::ReadFile(StoreFile()).toLatin1(), "after");
         // What the file said before still reads the same.
         QCOMPARE(GetSetting(u"Kavex32"_s, u"General"_s, u"MainPath"_s), mainPath);
     }

@@ -115,8 +115,7 @@ class TestUtil : public test::TestCase {
     }
 
     void buildDirTreeOnMissingServer() {
-        const QString root = Env().Root();
-        const QString server = u"zv-no-server-"_s + QFileInfo(root).fileName();
+        const QString server = u"zv-no-server-"_s + QFileInfo(Env().Root()).fileName();
         const QString network = u"\\\\"_s + server + u"\\share\\a"_s;
         QVERIFY(!BuildDirTree(network, test::Told()));
         QVERIFY(!QFileInfo::exists(QLatin1Char('/') + server));
