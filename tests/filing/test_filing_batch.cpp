@@ -129,7 +129,7 @@ class TestFilingBatch : public QObject {
     void failedReplacement_data() {
         QTest::addColumn<bool>("rowUnsaved");
         QTest::addColumn<QString>("message");
-        // The file being replaced gets its name back, and the replacement goes.
+        // DOCS cannot be read: the filing stops before it moves anything.
         QTest::newRow("row not saved")
             << true << u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s;
         QTest::newRow("source taken away while the user was asked")
