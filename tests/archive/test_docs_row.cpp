@@ -151,36 +151,6 @@ class TestDocsRow : public QObject {
         }
     }
 
-    // Filing to a path that has a row updates it: one row, its ID kept, the remarks kept in
-    // order under lines of dashes; a remark of blanks adds nothing. The path needs quoting.
-    void refiling() {
-        const QString relPath = u"DOCBASIC/חוזים/O'Brien's deal.pdf"_s;
-        FilingFixture f(kServer);
-        const QString path = f.ArchiveFile(relPath);
-        DocDetails d = FullDetails();
-        const QDateTime first(QDate(2026, 12, 6), QTime(9, 0, 1));
-        const QDateTime second(QDate(2026, 12, 7), QTime(17, 30, 2));
-
-        SetClock([&] { return first; });
-        d.remark = u"ראשון"_s;
-        QVERIFY(Recorded(f, path, &d));
-        const QVariant id = DocRow(relPath)["ID"];
-        SetClock([&] { return second; });
-        d.remark = u"שני"_s;
-        d.description = u"תיאור חדש"_s;
-        QVERIFY(Recorded(f, path, &d));
-        d.remark = u"   "_s;
-        QVERIFY(Recorded(f, path, &d));
-
-        const QVariantMap row = DocRow(relPath);
-        QCOMPARE(row["ID"], id);
-        QCOMPARE(row["TEUR"].toString(), d.description);
-        const QString user = MyUserName();
-        QCOMPARE(row["BODY"].toString(), RemarkStamp(first, user) + " -- ראשון\r\n" +
-                                             QString(60, '-') + "\r\n" + RemarkStamp(second, user) +
-                                             " -- שני");
-    }
-
     void reminders_data() {
         QTest::addColumn<Reminder>("r");
         const QDate day(2026, 12, 20);
@@ -225,14 +195,17 @@ class TestDocsRow : public QObject {
         }
     }
 
-    // A path that would end, widen or break a statement pasted together from it: filing it
-    // twice finds its own row, and the neighbouring document's row stays as it was.
-    void oddPaths_data() {
+    void refiling_data() {
         // A backslash is a separator of the stored path, and the archive reads "*", "?" and
         // "[" in a file name as a pattern.
         AddHostileTexts({"backslashes", "star, question mark", "open bracket"});
     }
-    void oddPaths() {
+
+    // Filing to a path that has a row updates it: one row, its ID kept, the remarks kept in
+    // order under lines of dashes; a remark of blanks adds nothing. A path that would end, widen
+    // or break a statement pasted together from it finds its own row, and the neighbouring
+    // document's row stays as it was.
+    void refiling() {
         QFETCH(QString, value);
         FilingFixture f(kServer);
         Execute(u"MDOCS"_s, u"DELETE FROM DOCS"_s);
@@ -240,16 +213,30 @@ class TestDocsRow : public QObject {
         const QString neighbour = u"MAILIN/5a_x.pdf"_s;
         QVERIFY(Recorded(f, f.ArchiveFile(neighbour), &d));
         const QVariantMap before = DocRow(neighbour);
-        const QString odd = u"MAILIN/"_s + value + u".pdf"_s;
-        const QString path = f.ArchiveFile(odd);
+        const QString relPath = u"MAILIN/"_s + value + u".pdf"_s;
+        const QString path = f.ArchiveFile(relPath);
+        const QDateTime first(QDate(2026, 12, 6), QTime(9, 0, 1));
+        const QDateTime second(QDate(2026, 12, 7), QTime(17, 30, 2));
+
+        SetClock([&] { return first; });
+        d.remark = u"ראשון"_s;
         QVERIFY(Recorded(f, path, &d));
-        const QVariant id = DocRow(odd)["ID"];
+        const QVariant id = DocRow(relPath)["ID"];
         QVERIFY(id.isValid() && !before.isEmpty());
-        d.description = u"שנית"_s;
+        SetClock([&] { return second; });
+        d.remark = u"שני"_s;
+        d.description = u"תיאור חדש"_s;
+        QVERIFY(Recorded(f, path, &d));
+        d.remark = u"   "_s;
         QVERIFY(Recorded(f, path, &d));
 
-        QCOMPARE(DocRow(odd)["ID"], id);
-        QCOMPARE(DocRow(odd)["TEUR"].toString(), d.description);
+        const QVariantMap row = DocRow(relPath);
+        QCOMPARE(row["ID"], id);
+        QCOMPARE(row["TEUR"].toString(), d.description);
+        const QString user = MyUserName();
+        QCOMPARE(row["BODY"].toString(), RemarkStamp(first, user) + " -- ראשון\r\n" +
+                                             QString(60, '-') + "\r\n" + RemarkStamp(second, user) +
+                                             " -- שני");
         QCOMPARE(DocRow(neighbour), before);
         QCOMPARE(Rows(u"MDOCS"_s, u"SELECT * FROM DOCS"_s).size(), 2);
     }

@@ -71,6 +71,8 @@ class TestSaveFaults : public QObject {
                 "CREATE UNIQUE INDEX docs_short ON docs (shortname); INSERT INTO docs "
                 "(fullname, shortname) VALUES ('\\x', 'letter.pdf');",
                 "", NotFiled, "-2147217873-0-GUpdate-");
+            row("DOCS without its key column", "MDOCS", "ALTER TABLE docs DROP COLUMN fullname;",
+                "", NotFiled, "-2147217900-0-AddDocToListByAddIn-");
             row("UMEMO gone", "BM", "ALTER TABLE umemo RENAME TO umemo_gone;", "",
                 FiledWithoutReminders, "-CheckMemo-");
             return;

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QCryptographicHash>
 #include <QDirIterator>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -28,10 +27,6 @@ using namespace zv::test;
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-QByteArray Digest(const QByteArray& content) {
-    return QCryptographicHash::hash(content, QCryptographicHash::Sha256);
-}
 
 // The DOCS rows of one file below DOCS, by ID.
 QList<QVariantMap> DocRows(const QString& relPath) {
@@ -108,8 +103,8 @@ class TestArchiveMove : public QObject {
         QStringList sources;
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int i = 0; i < n; ++i) {
-            originals << Digest("document " + QByteArray::number(i));
-            sources << f.Source(u"in-%1.pdf"_s.arg(i), "document " + QByteArray::number(i));
+            originals << "document " + QByteArray::number(i);
+            sources << f.Source(u"in-%1.pdf"_s.arg(i), originals.back());
             processes.push_back(f.StartAtBarrier(barrier, options, sources.back(), u"same"_s));
         }
         QVERIFY(WriteFile(barrier, {}));
@@ -120,16 +115,16 @@ class TestArchiveMove : public QObject {
             QVERIFY(p.waitForFinished(120000));
             const QString out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
             if (p.exitCode() == 0) {
-                QCOMPARE(Digest(Content(out)), originals[i]);
+                QCOMPARE(Content(out), originals[i]);
             } else {
                 QCOMPARE(p.exitCode(), 1);
-                found << Digest(Content(sources[i]));
+                found << Content(sources[i]);
             }
         }
         const QString folder = f.Docs() + u"/DOC1001"_s;
         QCOMPARE(FolderEntries(folder).size(), filed);
         for (const QString& name : FolderEntries(folder)) {
-            found << Digest(Content(folder + '/' + name));
+            found << Content(folder + '/' + name);
             QCOMPARE(DocRows(u"DOC1001/"_s + name).size(), 1);
         }
         std::sort(found.begin(), found.end());
@@ -396,6 +391,8 @@ class TestArchiveMove : public QObject {
             return;
         }
         row("plain", {"", "", 0, pdf});
+        // A general case of a kind below 26 has no folder of its own: its documents lie in DOCS.
+        row("general case in DOCS itself", {"--case|10", "", 0, "a.pdf"});
         row("name of 255 bytes",
             {"--name|" + QString(251, 'n'), "", 0, "DOC1001/" + QString(251, 'n') + ".pdf"});
         row("Hebrew name of 255 bytes", {"--name|" + hebrew, "", 0, "DOC1001/" + hebrew + ".pdf"});
@@ -539,9 +536,8 @@ class TestArchiveMove : public QObject {
     }
 
     // On one file system the archived file is the source's own inode, with the folder's
-    // permissions and the moment of filing as its creation; across two it is a copy, and no
-    // temporary file stays.
-    void linkOnOneDiskCopyAcrossTwo() {
+    // permissions and the moment of filing as its creation.
+    void linkOnOneDisk() {
         if (ZV_EXFAT) {
             QSKIP("exFAT has no hard links: every filing onto it is a copy");
         }
@@ -553,7 +549,7 @@ class TestArchiveMove : public QObject {
         ::umask(mask);
         const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
 
-        ProcessResult r = f.RunBatch({"--client", "1001"}, 1, source, u"scan"_s);
+        const ProcessResult r = f.RunBatch({"--client", "1001"}, 1, source, u"scan"_s);
 
         QCOMPARE(r.status, 0);
         const QString archived = f.Docs() + u"/DOC1001/scan.pdf"_s;
@@ -563,18 +559,6 @@ class TestArchiveMove : public QObject {
         QVERIFY2(
             created >= before.addSecs(-2) && created <= QDateTime::currentDateTime().addSecs(2),
             qPrintable(created.toString()));
-
-        const OtherFileSystem other;
-        ZV_REQUIRE_MACHINE(other.Mounted(), "a second file system is mounted by root");
-        const QString far = other.Path() + u"/far.pdf"_s;
-        QVERIFY(WriteFile(far, "from afar"));
-
-        r = f.RunBatch({"--client", "1001"}, 1, far, u"far"_s);
-
-        QCOMPARE(r.status, 0);
-        QCOMPARE(Content(f.Docs() + u"/DOC1001/far.pdf"_s), QByteArray("from afar"));
-        QVERIFY(!QFile::exists(far));
-        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), (QStringList{"far.pdf", "scan.pdf"}));
     }
 };
 

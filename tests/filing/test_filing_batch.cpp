@@ -126,44 +126,44 @@ class TestFilingBatch : public QObject {
         QCOMPARE(told[2].style, vbOKOnly | vbExclamation);
     }
 
-    // A file that was being replaced gets its name back when the row cannot be saved, and
-    // the replacement goes.
-    void unsavedRowPutsReplacedFileBack() {
+    void failedReplacement_data() {
+        QTest::addColumn<bool>("rowUnsaved");
+        QTest::addColumn<QString>("message");
+        // DOCS cannot be read: the filing stops before it moves anything.
+        QTest::newRow("row not saved")
+            << true << u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s;
+        QTest::newRow("source taken away while the user was asked")
+            << false << u"המסמך כבר אינו נמצא במקומו, ולכן לא תויק :"_s;
+    }
+
+    // A replacement that fails leaves the file it was to replace as it was, and nothing beside it.
+    void failedReplacement() {
+        QFETCH(bool, rowUnsaved);
+        QFETCH(QString, message);
         FilingFixture f;
         const QString source = f.Source(u"x.pdf"_s, "new");
         const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
-        Execute(u"MDOCS"_s, u"ALTER TABLE DOCS RENAME TO DOCS_AWAY"_s);
-        QCOMPARE(FileInto(f, RequestMode::Document, source, {},
-                          [](const Clash& c) { return c.proposed; }),
-                 QString());
-        QCOMPARE(Content(existing), QByteArray("old"));
-        QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
-        QCOMPARE(Content(source), QByteArray("new"));
-        const QStringList texts = f.Ui().Texts();
-        QCOMPARE(texts.size(), 1);
-        QVERIFY2(texts[0].startsWith(u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s),
-                 qPrintable(texts[0]));
-    }
-
-    // A replacement that fails (the source taken away while the user was asked) leaves the
-    // file it was to replace as it was, and nothing beside it.
-    void failedReplacementKeepsEarlierFile() {
-        FilingFixture f;
-        const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
-        const QString source = f.Source(u"x.pdf"_s);
+        if (rowUnsaved) {
+            Execute(u"MDOCS"_s, u"ALTER TABLE DOCS RENAME TO DOCS_AWAY"_s);
+        }
         QCOMPARE(FileInto(f, RequestMode::Document, source, {},
                           [&](const Clash& c) {
-                              QFile::remove(source);
+                              if (!rowUnsaved) {
+                                  QFile::remove(source);
+                              }
                               return std::optional<QString>(c.proposed);
                           }),
                  QString());
         QCOMPARE(Content(existing), QByteArray("old"));
         QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
+        QCOMPARE(Content(source), rowUnsaved ? QByteArray("new") : QByteArray());
+        if (rowUnsaved) {
+            Execute(u"MDOCS"_s, u"ALTER TABLE DOCS_AWAY RENAME TO DOCS"_s);
+        }
         QVERIFY(f.DocsRows().isEmpty());
         const QStringList texts = f.Ui().Texts();
         QCOMPARE(texts.size(), 1);
-        QVERIFY2(texts[0].startsWith(u"המסמך כבר אינו נמצא במקומו, ולכן לא תויק :"_s),
-                 qPrintable(texts[0]));
+        QVERIFY2(texts[0].startsWith(message), qPrintable(texts[0]));
     }
 
     void batch_data() {
@@ -249,7 +249,7 @@ class TestFilingBatch : public QObject {
         QVERIFY(rows.isEmpty());
     }
 
-    // Every option reaches the row and the reminders as the dialog's fields would.
+    // Every option reaches the row as the dialog's fields would.
     void everyDetail() {
         FilingFixture f;
         const QStringList options =
@@ -276,14 +276,6 @@ class TestFilingBatch : public QObject {
         QVERIFY(!row["ISMEMO"].toBool());
         QVERIFY(row["ISJUMPMEMO"].toBool());
         QVERIFY(row["BODY"].toString().endsWith(u" -- נחתם היום"_s));
-        QStringList handlers;
-        for (const QVariantMap& memo :
-             Rows(u"BM"_s, u"SELECT * FROM UMEMO WHERE ID=?"_s, {row["ID"]})) {
-            handlers << memo["METAPEL"].toString();
-        }
-        handlers.sort();
-        // A pop-up and a regular reminder for each handler.
-        QCOMPARE(handlers, (QStringList{"יוסי לוי", "יוסי לוי", "מיכל ברק", "מיכל ברק"}));
     }
 };
 

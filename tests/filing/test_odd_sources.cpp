@@ -1,6 +1,6 @@
 // Sources that are not a plain document of the inbox, given to real filers: the installation's
-// own files, things that are no regular file, links that reach other files, a document the
-// archive holds already, and a case whose folder is DOCS itself.
+// own files, things that are no regular file, links that reach other files, and a document the
+// archive holds already.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,24 +157,6 @@ class TestOddSources : public QObject {
         QCOMPARE(Entry(kept).st_mode, mode_t(S_IFREG | 0600));
         QCOMPARE(Content(kept), QByteArray("private"));
         QCOMPARE(f.DocsRows().size(), 1);
-    }
-
-    // A general case of a kind below 26 has no folder of its own: its documents lie in DOCS.
-    void generalCaseInDocs() {
-        FilingFixture f;
-        const QString source = f.Source(u"a.pdf"_s, "general");
-
-        const ProcessResult r = f.RunBatch({"--client", "1001", "--case", "10"}, 1, source, u"a"_s);
-
-        QVERIFY2(r.status == 0, qPrintable(r.err));
-        QCOMPARE(r.out, f.Docs() + u"/a.pdf\n"_s);
-        QCOMPARE(Content(f.Docs() + u"/a.pdf"_s), QByteArray("general"));
-        QVERIFY(!QFile::exists(source));
-        const QList<QVariantMap> rows = f.DocsRows();
-        QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0]["FULLNAME"].toString(), FullName(u"a.pdf"_s));
-        QCOMPARE(rows[0]["SUG"].toString(), u"T"_s);
-        QCOMPARE(rows[0]["TIK"].toString(), u"10"_s);
     }
 };
 

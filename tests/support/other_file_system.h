@@ -116,13 +116,3 @@ class ExfatDisk {
 };
 
 }  // namespace zv::test
-
-// What this machine must offer the test: in CI its lack fails the test, elsewhere skips it.
-#define ZV_REQUIRE_MACHINE(condition, what)                          \
-    do {                                                             \
-        if (!(condition)) {                                          \
-            if (qEnvironmentVariable("CI") == QLatin1String("true")) \
-                QFAIL(what);                                         \
-            QSKIP(what);                                             \
-        }                                                            \
-    } while (false)

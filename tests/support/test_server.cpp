@@ -119,8 +119,4 @@ void CreateTestInstallation(const QString& dir, const SampleOptions& options) {
     CreateSampleInstallation(dir, options, CopyServerDatabases);
 }
 
-bool ServerTestsRequired() {
-    return qEnvironmentVariable("CI") == QLatin1String("true");
-}
-
 }  // namespace zv

@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include "machine.h"
 #include "sample_install/sample_options.h"
 
 namespace zv {
@@ -19,21 +20,14 @@ SampleOptions TestServerOptions();
 // kept as template databases), with the login and ownership the loaded ones have. Loading
 // costs most of an installation; the tool's own loading is tested by test_sample_server.
 void CreateTestInstallation(const QString& dir, const SampleOptions& options);
-// With CI=true a server test fails instead of skipping when the cluster is missing.
-bool ServerTestsRequired();
 
 }  // namespace zv
 
 // In a QTest function, after `auto options = zv::TestServerOptions();`: skips the test (in
 // CI: fails it) when the cluster is not there.
-#define ZV_REQUIRE_TEST_SERVER(options)                                               \
-    do {                                                                              \
-        if ((options).serverDataSource.isEmpty()) {                                   \
-            if (zv::ServerTestsRequired())                                            \
-                QFAIL("no PostgreSQL test cluster: the pg fixture did not start it"); \
-            QSKIP("no PostgreSQL test cluster (ZV_PG_HOST, ZV_PG_PORT)");             \
-        }                                                                             \
-    } while (false)
+#define ZV_REQUIRE_TEST_SERVER(options)                       \
+    ZV_REQUIRE_MACHINE(!(options).serverDataSource.isEmpty(), \
+                       "no PostgreSQL test cluster: the pg fixture did not start it")
 
 // The same for a program built for either back-end: the server build needs the cluster.
 #define ZV_REQUIRE_TEST_SERVER_IF(server)                    \
