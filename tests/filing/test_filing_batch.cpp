@@ -129,7 +129,7 @@ class TestFilingBatch : public QObject {
     void failedReplacement_data() {
         QTest::addColumn<bool>("rowUnsaved");
         QTest::addColumn<QString>("message");
-        // DOCS cannot be read: the filing stops before it moves anything.
+        // The row is refused once the file it replaces was moved aside.
         QTest::newRow("row not saved")
             << true << u"המסמך לא נרשם במערכת, קובץ המקור נשאר במקומו :"_s;
         QTest::newRow("source taken away while the user was asked")
@@ -144,7 +144,9 @@ class TestFilingBatch : public QObject {
         const QString source = f.Source(u"x.pdf"_s, "new");
         const QString existing = f.ArchiveFile(u"DOC1001/מסמך.pdf"_s, "old");
         if (rowUnsaved) {
-            Execute(u"MDOCS"_s, u"ALTER TABLE DOCS RENAME TO DOCS_AWAY"_s);
+            Execute(u"MDOCS"_s,
+                    u"CREATE TRIGGER REFUSE_ROW BEFORE INSERT ON DOCS "
+                    u"BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
         }
         QCOMPARE(FileInto(f, RequestMode::Document, source, {},
                           [&](const Clash& c) {
@@ -158,7 +160,7 @@ class TestFilingBatch : public QObject {
         QCOMPARE(FolderEntries(f.Docs() + u"/DOC1001"_s), QStringList{u"מסמך.pdf"_s});
         QCOMPARE(Content(source), rowUnsaved ? QByteArray("new") : QByteArray());
         if (rowUnsaved) {
-            Execute(u"MDOCS"_s, u"ALTER TABLE DOCS_AWAY RENAME TO DOCS"_s);
+            Execute(u"MDOCS"_s, u"DROP TRIGGER REFUSE_ROW"_s);
         }
         QVERIFY(f.DocsRows().isEmpty());
         const QStringList texts = f.Ui().Texts();
