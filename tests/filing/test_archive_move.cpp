@@ -117,7 +117,8 @@ class TestArchiveMove : public QObject {
             if (p.exitCode() == 0) {
                 QCOMPARE(Content(out), originals[i]);
             } else {
-                QCOMPARE(p.exitCode(), 1);
+                QVERIFY2(p.exitCode() == 1,
+                         qPrintable(u"exit %1: "_s.arg(p.exitCode()) + p.readAllStandardError()));
                 found << Content(sources[i]);
             }
         }
