@@ -1,8 +1,6 @@
 // ReadMailIdentity for the program and its windows: through the mail readers' module beside
 // the program. Linked as an object, this definition is the one the program takes, so the
 // readers of the mail library are never linked in (and with them none of their libraries).
-#include <dlfcn.h>
-
 #include <cstdio>
 #include <mutex>
 
@@ -20,12 +18,10 @@ std::optional<MailIdentity> ReadMailIdentity(const QString& path) {
         const std::filesystem::path module = BesideProgram(ZV_MAIL_MODULE);
         // Left loaded: GLib's types, once registered, live until the process ends.
         std::string why;
-        void* handle = OpenModule(module, why);
-        entry = handle ? reinterpret_cast<Entry>(dlsym(handle, kMailEntryName)) : nullptr;
+        entry = reinterpret_cast<Entry>(ModuleEntry(module, kMailEntryName, why));
         if (!entry) {
             // The document is still filed; only what identifies a mail goes unread.
-            std::fprintf(stderr, "zorvane-filer: cannot load its mail readers: %s\n",
-                         handle ? dlerror() : why.c_str());
+            std::fprintf(stderr, "zorvane-filer: cannot load its mail readers: %s\n", why.c_str());
         }
     });
     MailIdentity mail;

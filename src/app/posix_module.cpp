@@ -43,16 +43,18 @@ bool Whole(const std::filesystem::path& path) {
 
 }  // namespace
 
-void* OpenModule(const std::filesystem::path& path, std::string& why) {
+void* ModuleEntry(const std::filesystem::path& path, const char* entry, std::string& why) {
     if (!Whole(path)) {
         why = path.string() + ": the file is cut short";
         return nullptr;
     }
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        why = dlerror();
+    void* found = handle ? dlsym(handle, entry) : nullptr;
+    if (!found) {
+        const char* error = dlerror();
+        why = error ? error : path.string() + ": no " + entry;
     }
-    return handle;
+    return found;
 }
 
 }  // namespace zv

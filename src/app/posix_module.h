@@ -6,9 +6,10 @@
 
 namespace zv {
 
-// dlopen of a module file (RTLD_NOW | RTLD_LOCAL); null with the reason in why when it cannot
-// be loaded. A file cut short (a copy that stopped half way) is refused first: dlopen would
-// map it all the same, and the program would die at the first page the file lacks.
-void* OpenModule(const std::filesystem::path& path, std::string& why);
+// The entry point named entry of a module file, loaded with dlopen (RTLD_NOW | RTLD_LOCAL) and
+// left loaded; null with the reason in why when it cannot be had. A file cut short (a copy
+// that stopped half way) is refused first: dlopen would map it all the same, and the program
+// would die at the first page the file lacks.
+void* ModuleEntry(const std::filesystem::path& path, const char* entry, std::string& why);
 
 }  // namespace zv

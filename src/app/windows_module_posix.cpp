@@ -1,5 +1,3 @@
-#include <dlfcn.h>
-
 #include <cstdio>
 
 #include "app/posix_module.h"
@@ -11,12 +9,10 @@ namespace zv {
 int RunWithWindows(int argc, char** argv) {
     const std::filesystem::path path = BesideProgram(ZV_WINDOWS_MODULE);
     std::string why;
-    void* module = OpenModule(path, why);
     using Entry = decltype(&zv_run_with_windows);
-    auto entry = module ? reinterpret_cast<Entry>(dlsym(module, kWindowsEntryName)) : nullptr;
+    const auto entry = reinterpret_cast<Entry>(ModuleEntry(path, kWindowsEntryName, why));
     if (!entry) {
-        std::fprintf(stderr, "zorvane-filer: cannot load its windows: %s\n",
-                     module ? dlerror() : why.c_str());
+        std::fprintf(stderr, "zorvane-filer: cannot load its windows: %s\n", why.c_str());
         return 1;
     }
     // Left loaded: Qt's objects and exit handlers from it live until the process ends.
